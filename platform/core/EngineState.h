@@ -1,0 +1,96 @@
+#pragma once
+// Internal to platform/core: the engine's process-wide state shared by its translation units.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class MonoBehaviour;
+class Scene;
+
+namespace detail {
+
+struct ClockState {
+    float delta = 0;
+    float unscaledDelta = 0;
+    float timeScale = 1;
+    double time = 0;
+    double unscaledTime = 0;
+    double realtime = 0;
+    int64_t frameCount = 0;
+    float fixedDelta = 0.02f;
+    double fixedTime = 0;
+    bool inFixed = false;
+    float maxDelta = 1.0f / 3.0f;
+};
+
+ClockState& Clock();
+
+struct RoutineEntry {
+    Ref<MonoBehaviour> owner;
+    RoutineHandle root;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+struct PendingDestroy {
+    Ref<Object> object;
+    double time = 0;
+};
+
+struct World {
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> persistent;
+    std::vector<Ref<MonoBehaviour>> behaviours;  // creation order
+    std::map<uint64_t, RoutineEntry> routines;   // start order
+    uint64_t nextRoutineId = 1;
+    std::vector<PendingDestroy> pendingDestroy;
+    std::string pendingScene;
+    bool hasPendingScene = false;
+    std::map<std::string, std::function<void(Scene&)>> builders;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoaded;
+    std::vector<std::pair<int, std::function<void()>>> quitCallbacks;
+    std::vector<std::pair<int, std::function<void()>>> renderHooks;
+    std::vector<std::function<void()>> resetHooks;
+    int nextCallbackId = 1;
+    std::mutex mainQueueMutex;
+    std::vector<std::function<void()>> mainQueue;
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool realClockStarted = false;
+    std::chrono::steady_clock::time_point realStart;
+    std::chrono::steady_clock::time_point realLast;
+};
+
+World& TheWorld();
+
+}  // namespace detail
+
+// Privileged access of the engine loop to the object model.
+struct EngineAccess {
+    static void MarkDestroyed(Object* o) { o->MarkDestroyed(); }
+    static bool& Dying(Object* o) { return o->destroyPending_; }
+    static void RegisterBehaviour(MonoBehaviour* b);
+    static void DestroyGameObjectNow(GameObject* go);
+    static void DestroyComponentNow(class Component* c);
+    static void StopRoutinesOf(const MonoBehaviour* b);
+    static void StopRoutine(uint64_t id);
+    static Coroutine StartRoutine(MonoBehaviour* owner, Routine routine);
+    static void RunRoutines(bool endOfFrame);
+    static std::unique_ptr<GameObject> Extract(GameObject* go);
+    static void MoveToPersistent(GameObject* root);
+    static void FreeSceneSilently(Scene& s);
+    static void SafeCall(const Object* who, const char* what, const std::function<void()>& fn);
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// A node of the scene graph. It owns its components (the Transform first) and, through its
+// Transform, its children; a scene owns its root objects. Create objects with
+// GameObject::Create; they land in the active scene as roots.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+class GameObject final : public Object {
+public:
+    static constexpr const char* kTypeName = "GameObject";
+    const char* GetTypeName() const override { return kTypeName; }
+
+    // New root object in the active scene.
+    static GameObject* Create(std::string name = "New Game Object");
+    // New object under a parent (or a root when parent is null).
+    static GameObject* Create(std::string name, Transform* parent);
+
+    // Active object by name, or by path "a/b/c" from a root; null when none.
+    static GameObject* Find(std::string_view nameOrPath);
+
+    ~GameObject() override;
+
+    Transform* transform() const { return transform_; }
+    Scene* scene() const;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    int layer = 0;
+    std::string tag = "Untagged";
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) out.push_back(t);
+        return out;
+    }
+
+    // This object's component or the first one found depth-first below it.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend struct EngineAccess;
+    explicit GameObject(std::string name);
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshActivationTree();
+
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    bool activeSelf_ = true;
+};
+
+}  // namespace engine
+
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (size_t i = 0; i < transform_->childCount(); ++i)
+        if (auto* t = transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

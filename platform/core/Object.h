@@ -1,0 +1,97 @@
+#pragma once
+// Base of every engine object (game objects and components). Objects are owned by the scene
+// graph; code observes them through Ref<T>, a weak handle that tests false once the object has
+// been destroyed, so "a destroyed component compares equal to null" holds as in the engine the
+// client was designed for.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+// Shared between an object and its handles; cleared when the object is destroyed.
+struct Life {
+    std::atomic<Object*> object;
+    explicit Life(Object* o) : object(o) {}
+};
+}  // namespace detail
+
+class Object {
+public:
+    Object();
+    explicit Object(std::string name);
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    int64_t GetInstanceID() const { return id_; }
+
+    // True once the object was destroyed (its handles test false from then on).
+    bool destroyed() const { return life_->object.load(std::memory_order_acquire) == nullptr; }
+    // True while the object is being torn down (its OnDisable/OnDestroy are running).
+    bool destroyPending() const { return destroyPending_; }
+
+    // Registered class name (components override it through ENGINE_COMPONENT).
+    virtual const char* GetTypeName() const { return "Object"; }
+
+    const std::shared_ptr<detail::Life>& life() const { return life_; }
+
+protected:
+    // Clears every handle; called when the object is torn down.
+    void MarkDestroyed();
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend struct EngineAccess;
+    std::string name_;
+    int64_t id_;
+    bool destroyPending_ = false;
+    std::shared_ptr<detail::Life> life_;
+};
+
+// Weak handle to an engine object. Tests false (and get() is null) once the object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {
+        if (p) life_ = static_cast<const Object*>(p)->life();
+    }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const {
+        if (!life_ || life_->object.load(std::memory_order_acquire) == nullptr) return nullptr;
+        return ptr_;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    // Identity of the referenced object, even once destroyed.
+    const void* identity() const { return life_.get(); }
+    void reset() { life_.reset(); ptr_ = nullptr; }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+private:
+    std::shared_ptr<detail::Life> life_;
+    T* ptr_ = nullptr;
+};
+
+template <class T, class U>
+Ref<T> RefCast(const Ref<U>& r) {
+    return Ref<T>(dynamic_cast<T*>(r.get()));
+}
+
+}  // namespace engine

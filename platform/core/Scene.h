@@ -1,0 +1,34 @@
+#pragma once
+// A loaded scene: a name and its root objects. The engine keeps one extra scene,
+// "DontDestroyOnLoad", for objects that survive scene loads.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex = -1;
+    bool isLoaded() const { return loaded_; }
+    size_t rootCount() const { return roots_.size(); }
+    std::vector<GameObject*> GetRootGameObjects() const;
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend struct EngineAccess;
+    std::string name_;
+    bool loaded_ = true;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include "platform/storage/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+#include <variant>
+
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+
+namespace engine {
+namespace {
+
+using Stored = std::variant<int, float, std::string>;
+
+class Store {
+public:
+    ~Store() { CloseLocked(); }
+
+    std::mutex mutex;
+
+    // Opens (or re-opens after the data path moved) and loads every row into the cache.
+    void EnsureOpen() {
+        std::string path = PlayerPrefs::FilePath();
+        if (db_ && path == path_) return;
+        CloseLocked();
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) != SQLITE_OK) {
+            std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            CloseLocked();
+            throw std::runtime_error("PlayerPrefs: cannot open " + path + ": " + msg);
+        }
+        path_ = path;
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+             "ival INTEGER, fval REAL, sval TEXT)");
+        Prepare(upsert_,
+                "INSERT INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5) "
+                "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, ival=excluded.ival, fval=excluded.fval, "
+                "sval=excluded.sval");
+        Prepare(delete_, "DELETE FROM prefs WHERE key = ?1");
+        cache_.clear();
+        sqlite3_stmt* q = nullptr;
+        Prepare(q, "SELECT key, kind, ival, fval, sval FROM prefs");
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            std::string key = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            switch (sqlite3_column_int(q, 1)) {
+                case 0: cache_[key] = static_cast<int>(sqlite3_column_int64(q, 2)); break;
+                case 1: cache_[key] = static_cast<float>(sqlite3_column_double(q, 3)); break;
+                default: {
+                    auto* t = sqlite3_column_text(q, 4);
+                    cache_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "",
+                                              static_cast<size_t>(sqlite3_column_bytes(q, 4)));
+                }
+            }
+        }
+        sqlite3_finalize(q);
+    }
+
+    void Put(const std::string& key, Stored value) {
+        EnsureOpen();
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
+        if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int64(upsert_, 3, *i);
+        if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 4, *f);
+        if (auto* s = std::get_if<std::string>(&value))
+            sqlite3_bind_text(upsert_, 5, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        Step(upsert_);
+        cache_[key] = std::move(value);
+    }
+
+    const Stored* Get(const std::string& key) {
+        EnsureOpen();
+        auto it = cache_.find(key);
+        return it == cache_.end() ? nullptr : &it->second;
+    }
+
+    void Delete(const std::string& key) {
+        EnsureOpen();
+        sqlite3_reset(delete_);
+        sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        Step(delete_);
+        cache_.erase(key);
+    }
+
+    void DeleteAll() {
+        EnsureOpen();
+        Exec("DELETE FROM prefs");
+        cache_.clear();
+    }
+
+    void Checkpoint() {
+        EnsureOpen();
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+
+    void CloseLocked() {
+        if (upsert_) sqlite3_finalize(upsert_);
+        if (delete_) sqlite3_finalize(delete_);
+        upsert_ = delete_ = nullptr;
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        path_.clear();
+        cache_.clear();
+    }
+
+private:
+    void Exec(const char* sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : "unknown error";
+            sqlite3_free(err);
+            throw std::runtime_error(std::string("PlayerPrefs: ") + msg);
+        }
+    }
+    void Prepare(sqlite3_stmt*& stmt, const char* sql) {
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("PlayerPrefs: ") + sqlite3_errmsg(db_));
+    }
+    void Step(sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("PlayerPrefs: write failed: ") + sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    std::string path_;
+    std::unordered_map<std::string, Stored> cache_;
+};
+
+Store& TheStore() {
+    static Store s;
+    return s;
+}
+
+}  // namespace
+
+std::string PlayerPrefs::FilePath() { return Application::persistentDataPath() + "/prefs.sqlite"; }
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.Put(key, value);
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    auto* v = s.Get(key);
+    auto* i = v ? std::get_if<int>(v) : nullptr;
+    return i ? *i : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.Put(key, value);
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    auto* v = s.Get(key);
+    auto* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : defaultValue;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.Put(key, value);
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    auto* v = s.Get(key);
+    auto* str = v ? std::get_if<std::string>(v) : nullptr;
+    return str ? *str : defaultValue;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.Get(key) != nullptr;
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.Delete(key);
+}
+
+void PlayerPrefs::DeleteAll() {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.DeleteAll();
+}
+
+void PlayerPrefs::Save() {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.Checkpoint();
+}
+
+void PlayerPrefs::Close() {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.CloseLocked();
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Value.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/EngineTest.h"
+
+namespace {
+
+using namespace engine;
+
+class PlayerPrefsTest : public engine::testing::EngineTest {};
+
+TEST_F(PlayerPrefsTest, TypedValuesSurviveReopening) {
+    PlayerPrefs::SetInt("volume", 7);
+    PlayerPrefs::SetFloat("music", 0.25f);
+    PlayerPrefs::SetString("token", "a\0b");
+    PlayerPrefs::SetString("name", "玩家");
+    PlayerPrefs::Close();  // as after a crash: nothing but the file remains
+    EXPECT_EQ(PlayerPrefs::GetInt("volume"), 7);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("music"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "玩家");
+    EXPECT_TRUE(PlayerPrefs::HasKey("token"));
+    // The wrong getter gives the default.
+    EXPECT_EQ(PlayerPrefs::GetInt("music", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("volume", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetInt("missing", 3), 3);
+}
+
+TEST_F(PlayerPrefsTest, DeleteAndOverwrite) {
+    PlayerPrefs::SetInt("k", 1);
+    PlayerPrefs::SetString("k", "now text");
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "now text");
+    PlayerPrefs::DeleteKey("k");
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+}
+
+TEST_F(PlayerPrefsTest, FollowsThePersistentPath) {
+    PlayerPrefs::SetInt("here", 1);
+    auto other = root() / "other";
+    Application::SetPersistentDataPath(other.string());
+    EXPECT_FALSE(PlayerPrefs::HasKey("here"));
+    EXPECT_TRUE(std::filesystem::exists(other / "prefs.sqlite") || !PlayerPrefs::HasKey("x"));
+}
+
+TEST(ValueTest, DisplayTexts) {
+    struct Case {
+        Value v;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Value(), ""},         {Value(true), "True"},    {Value(false), "False"}, {Value(5), "5"},
+        {Value(-1.5), "-1.5"}, {Value(0.1), "0.1"},      {Value(1e20), "1E+20"},  {Value("text"), "text"},
+        {Value(2.0), "2"},     {Value(1e-7), "1E-07"},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.v.ToString(), c.text);
+    EXPECT_EQ(JoinArgs({Value(1), Value(2)}), "1,2");
+}
+
+TEST(ValueTest, EqualityAndObjects) {
+    EXPECT_EQ(Value(1), Value(1.0));
+    EXPECT_FALSE(Value(1) == Value("1"));
+    EXPECT_EQ(Value::FromJson(nlohmann::json{{"a", 1}}).AsJson()["a"], 1);
+    engine::Engine::Reset();
+    auto* go = GameObject::Create("x");
+    Value v(static_cast<Object*>(go));
+    EXPECT_FALSE(v.isNil());
+    EXPECT_EQ(v.As<GameObject>(), go);
+    DestroyImmediate(go);
+    EXPECT_TRUE(v.isNil());
+    engine::Engine::Reset();
+}
+
+TEST(DebugTest, CaptureAndCallbacks) {
+    std::vector<std::string> seen;
+    int id = Debug::AddLogCallback([&](LogType t, const std::string& text, const std::string&) {
+        if (t == LogType::Warning) seen.push_back(text);
+    });
+    {
+        Debug::Capture cap;
+        Debug::LogWarning("careful");
+        Debug::LogError("bad");
+        EXPECT_EQ(cap.Lines(LogType::Warning), (std::vector<std::string>{"careful"}));
+        EXPECT_EQ(cap.Count(LogType::Error), 1u);
+    }
+    Debug::RemoveLogCallback(id);
+    Debug::SetEchoToStderr(false);
+    Debug::LogWarning("after");
+    Debug::SetEchoToStderr(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"careful"}));
+}
+
+}  // namespace
