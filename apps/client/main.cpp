@@ -1,2 +1,37 @@
-#include <cstdio>
-int main() { std::puts("client"); return 0; }
+// The client runner: runs the engine headless along a road and prints each step it takes.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+
+#include "apps/client/Roads.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "services/config/ClientSettings.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Game hall client runner (headless)"};
+    client::RunOptions options;
+    app.add_option("--frames", options.frames, "Frames to run on the default road")->check(CLI::PositiveNumber);
+    app.add_flag("--fast", options.fast, "Run on a fast virtual clock instead of the real one");
+    app.add_option("--data", options.dataDir, "Persistent data folder");
+    app.add_option("--settings", options.settingsFile, "Client settings file")->check(CLI::ExistingFile);
+    CLI11_PARSE(app, argc, argv);
+
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "client: cannot create %s: %s\n", options.dataDir.c_str(), ec.message().c_str());
+            return 2;
+        }
+        engine::Application::SetPersistentDataPath(std::filesystem::absolute(options.dataDir).string());
+    }
+    if (!options.settingsFile.empty() && !services::ClientSettings::Load(options.settingsFile)) return 2;
+
+    try {
+        return client::RunDefaultRoad(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "client: failed: %s\n", e.what());
+        return 1;
+    }
+}

@@ -270,6 +270,7 @@ void Destroy(Object* obj, float delay) {
         Debug::LogError("Destroying the Transform component is not permitted; destroy the GameObject instead");
         return;
     }
+    if (delay <= 0) EngineAccess::Scheduled(obj) = true;
     TheWorld().pendingDestroy.push_back({Ref<Object>(obj), Clock().time + (delay > 0 ? delay : 0)});
 }
 
@@ -303,10 +304,10 @@ namespace {
 
 void CollectComponents(GameObject* go, bool (*match)(const Component*), bool includeInactive,
                        std::vector<Component*>& out) {
-    if (go->destroyed()) return;
+    if (go->destroyed() || go->destroyScheduled()) return;
     if (!includeInactive && !go->activeSelf()) return;
     for (auto& c : go->components())
-        if (!c->destroyed() && match(c.get())) out.push_back(c.get());
+        if (!c->destroyed() && !c->destroyScheduled() && match(c.get())) out.push_back(c.get());
     Transform* t = go->transform();
     for (size_t i = 0; i < t->childCount(); ++i) CollectComponents(t->GetChild(i)->gameObject(), match, includeInactive, out);
 }

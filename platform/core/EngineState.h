@@ -80,6 +80,7 @@ World& TheWorld();
 struct EngineAccess {
     static void MarkDestroyed(Object* o) { o->MarkDestroyed(); }
     static bool& Dying(Object* o) { return o->destroyPending_; }
+    static bool& Scheduled(Object* o) { return o->destroyScheduled_; }
     static void RegisterBehaviour(MonoBehaviour* b);
     static void DestroyGameObjectNow(GameObject* go);
     static void DestroyComponentNow(class Component* c);

@@ -37,6 +37,9 @@ public:
     // True while the object is being torn down (its OnDisable/OnDestroy are running).
     bool destroyPending() const { return destroyPending_; }
 
+    // True once Destroy() was called on it; scene searches skip such objects.
+    bool destroyScheduled() const { return destroyScheduled_; }
+
     // Registered class name (components override it through ENGINE_COMPONENT).
     virtual const char* GetTypeName() const { return "Object"; }
 
@@ -53,6 +56,7 @@ private:
     std::string name_;
     int64_t id_;
     bool destroyPending_ = false;
+    bool destroyScheduled_ = false;
     std::shared_ptr<detail::Life> life_;
 };
 

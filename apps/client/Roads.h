@@ -1,0 +1,8 @@
+#pragma once
+#include "apps/client/RunOptions.h"
+
+namespace client {
+
+int RunDefaultRoad(const RunOptions& options);
+
+}  // namespace client

@@ -1,0 +1,37 @@
+#include "apps/client/RunOptions.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/core/Engine.h"
+
+namespace client {
+
+namespace {
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void FrameDriver::Frame() {
+    if (fast_) {
+        engine::Engine::Tick(1.0f / 60.0f);
+        return;
+    }
+    double now = Now();
+    if (!started_) {
+        started_ = true;
+        nextAt_ = now;
+    }
+    if (nextAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextAt_ - now));
+    nextAt_ += 1.0 / 60.0;
+    engine::Engine::TickRealtime();
+}
+
+void Step(const std::string& text) {
+    std::printf("step: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace client

@@ -1,0 +1,40 @@
+#pragma once
+// Options shared by the runner's roads, and the frame driver that runs the engine on the real
+// clock (paced at 60 frames a second) or on a fast virtual one.
+#include <cstdio>
+#include <string>
+
+namespace client {
+
+struct RunOptions {
+    int frames = 10;
+    bool fast = false;
+    std::string dataDir;
+    std::string settingsFile;
+};
+
+class FrameDriver {
+public:
+    explicit FrameDriver(const RunOptions& options) : fast_(options.fast) {}
+    // One frame; on the real clock it first waits for the frame's time slot.
+    void Frame();
+    // Frames until done() answers true or the frame budget is spent; true when done() answered.
+    template <class Done>
+    bool RunUntil(int maxFrames, Done done) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+
+private:
+    bool fast_;
+    bool started_ = false;
+    double nextAt_ = 0;
+};
+
+// Prints one step of the road.
+void Step(const std::string& text);
+
+}  // namespace client

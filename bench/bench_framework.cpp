@@ -1,0 +1,79 @@
+// Bus and timer hot paths.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/events/Notification.h"
+#include "framework/timers/Timer.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+
+namespace {
+
+using framework::Callback;
+using framework::Notification;
+using framework::Timer;
+
+struct Sink {
+    int64_t n = 0;
+    void On(const engine::Args& a) { n += static_cast<int64_t>(a.size()); }
+};
+
+void BM_BusTrigger10Listeners(benchmark::State& state) {
+    engine::Engine::Reset();
+    std::vector<Sink> sinks(10);
+    for (auto& s : sinks) Notification::Listen("MSG_HEART_BEAT", Callback::Bind(&s, &Sink::On), &s);
+    engine::Args payload{engine::Value(1)};
+    for (auto _ : state) Notification::Trigger("MSG_HEART_BEAT", payload);
+    benchmark::DoNotOptimize(sinks[0].n);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_BusTrigger10Listeners);
+
+void BM_BusRemoveAll2000Events(benchmark::State& state) {
+    engine::Engine::Reset();
+    std::vector<Sink> owners(5);
+    std::vector<std::string> names;
+    for (int e = 0; e < 2000; ++e) names.push_back("EVENT_" + std::to_string(e));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Notification::ClearAllEvent();
+        for (auto& name : names)
+            for (auto& o : owners) Notification::Listen(name, Callback::Bind(&o, &Sink::On), &o);
+        state.ResumeTiming();
+        Notification::RemoveAll(&owners[2]);
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_BusRemoveAll2000Events)->Unit(benchmark::kMicrosecond);
+
+void BM_TimerUpdate1000(benchmark::State& state) {
+    engine::Engine::Reset();
+    for (int i = 0; i < 1000; ++i) Timer::CallBackOfIntervalTimer(1000.0f, [] {});
+    engine::Engine::Tick(1.0f / 60.0f);
+    for (auto _ : state) Timer::Update();
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_TimerUpdate1000)->Unit(benchmark::kMicrosecond);
+
+void BM_TimerUpdate10000With1000Expiring(benchmark::State& state) {
+    engine::Engine::Reset();
+    engine::Engine::Tick(0.1f);  // every frame below advances 0.1 s
+    int fired = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Timer::DestroyAllTimer(false);
+        for (int i = 0; i < 10000; ++i)
+            Timer::DelayCallBack(i % 10 == 0 ? 0.05f : 1000.0f, [&fired] { ++fired; });
+        state.ResumeTiming();
+        Timer::Update();
+    }
+    benchmark::DoNotOptimize(fired);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_TimerUpdate10000With1000Expiring)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

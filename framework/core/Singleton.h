@@ -1,0 +1,49 @@
+#pragma once
+// One plain object per class, created on first read under a lock. The instance is shared: a
+// caller that holds it keeps it alive after Destory clears the slot, and the next read creates a
+// fresh one. Safe to read from any thread.
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "platform/core/Engine.h"
+
+namespace framework {
+
+template <class T>
+class Singleton {
+public:
+    virtual ~Singleton() = default;
+
+    static std::shared_ptr<T> Instance() {
+        auto p = s_instance.load(std::memory_order_acquire);
+        if (p) return p;
+        std::lock_guard lock(SyncLock());
+        p = s_instance.load(std::memory_order_acquire);
+        if (!p) {
+            p = std::make_shared<T>();
+            s_instance.store(p, std::memory_order_release);
+        }
+        return p;
+    }
+
+    // The setter: stores the given object as the instance.
+    static void SetInstance(std::shared_ptr<T> instance) { s_instance.store(std::move(instance), std::memory_order_release); }
+
+    // Clears the slot; the object itself lives on while someone holds it.
+    virtual void Destory() { s_instance.store(nullptr, std::memory_order_release); }
+    static void DestorySingle() { s_instance.store(nullptr, std::memory_order_release); }
+
+    static bool HasInstance() { return s_instance.load(std::memory_order_acquire) != nullptr; }
+
+private:
+    static std::mutex& SyncLock() {
+        static std::mutex m;
+        static const bool hooked = (engine::Engine::AddResetHook([] { DestorySingle(); }), true);
+        (void)hooked;
+        return m;
+    }
+    static inline std::atomic<std::shared_ptr<T>> s_instance;
+};
+
+}  // namespace framework

@@ -1,0 +1,22 @@
+#pragma once
+// Masking of secrets in log texts: tokens, passwords, author codes and keys never reach a log in
+// the clear. Mask keeps a short head and tail so lines stay recognisable.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace framework {
+
+class LogMask {
+public:
+    // "abcdef123456" -> "ab***56"; texts of 6 characters or fewer become "***".
+    static std::string Mask(std::string_view secret);
+    // JSON text with the string or number values of the named keys masked, at any depth. Text
+    // that is not JSON is returned with every value after one of the keys masked as far as the
+    // next quote, comma or brace.
+    static std::string MaskJsonFields(std::string_view jsonText, std::initializer_list<std::string_view> keys);
+    // The keys the client treats as secret in request and reply texts.
+    static std::string MaskSecrets(std::string_view jsonText);
+};
+
+}  // namespace framework

@@ -1,0 +1,57 @@
+#pragma once
+// The framework's logger. Two sinks: the engine log (only while IsOutputConsole is on) and the
+// daily file <persistent>/log.txt, whose lines are kept in memory until FlushLog writes them.
+// Every file line is queued under one lock, so the socket threads may log at any time; the
+// formatter never throws, so a message carrying JSON braces cannot break a log call.
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Value.h"
+
+namespace engine {
+class Object;
+}
+
+namespace framework {
+
+class MJDebug {
+public:
+    enum class Category { Info = 0, Warning = 1, Error = 2 };
+
+    static std::atomic<bool> IsOutputConsole;  // false at start
+    static std::atomic<bool> IsOutputFile;     // true at start
+
+    static void Log(std::string_view msg, const engine::Args& args = {});
+    static void LogWarning(std::string_view msg, const engine::Args& args = {});
+    static void LogError(std::string_view msg, const engine::Args& args = {});
+    static void LogFormat(std::string_view msg, const engine::Args& args = {}) { Log(msg, args); }
+    static void LogObject(std::string_view msg, const engine::Args& args = {}) { Log(msg, args); }
+    static void LogWarningFormat(std::string_view msg, const engine::Args& args = {}) { LogWarning(msg, args); }
+    static void LogErrorFormat(std::string_view msg, const engine::Args& args = {}) { LogError(msg, args); }
+    static void LogLogic(Category category, std::string_view msg, const engine::Object* context, bool isAsync);
+
+    // "{0}" in msg: composite formatting; otherwise msg followed by the arguments joined with ",".
+    static std::string GetInfoMsg(std::string_view msg, const engine::Args& args);
+
+    static bool Init();
+    static void ResetLog();
+    static void FlushLog();
+    static void Destroy();
+    static std::string GetPersistentPath();
+    static void Assert(bool condition, std::string_view message);
+
+    static const char* CategoryName(Category c);
+    // Lines waiting for the next flush.
+    static size_t PendingLineCount();
+    static std::string LogPath();
+
+    // Tests: the local time used for stamps and the daily reset (null: the system clock).
+    static void SetClockForTesting(std::function<std::time_t()> now, std::function<int()> millis = nullptr);
+    // Back to the start state: writer closed, lines dropped, switches at their defaults.
+    static void Reset();
+};
+
+}  // namespace framework

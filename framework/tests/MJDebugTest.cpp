@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "framework/logging/CompositeFormat.h"
+#include "framework/logging/LogMask.h"
+#include "framework/logging/MJDebug.h"
+#include "platform/core/Debug.h"
+#include "platform/testing/EngineTest.h"
+
+namespace {
+
+using framework::MJDebug;
+using engine::Debug;
+using engine::LogType;
+using engine::Value;
+
+std::time_t LocalTime(int year, int month, int day, int h, int m, int s) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = h;
+    tm.tm_min = m;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+std::string ReadFile(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class MJDebugTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        MJDebug::Reset();
+        now_ = LocalTime(2026, 3, 3, 14, 3, 7);
+        MJDebug::SetClockForTesting([this] { return now_; }, [] { return 125; });
+    }
+    void TearDown() override {
+        MJDebug::Reset();
+        EngineTest::TearDown();
+    }
+    std::time_t now_;
+};
+
+TEST(CompositeFormatTest, Table) {
+    struct Case {
+        const char* format;
+        engine::Args args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"a {0} b", {Value(5)}, "a 5 b"},
+        {"{1}-{0}", {Value("x"), Value("y")}, "y-x"},
+        {"{{0}} {0}", {Value(1)}, "{0} 1"},
+        {"{0:F2}", {Value(3.14159)}, "3.14"},
+        {"{0:D3}", {Value(7)}, "007"},
+        {"{0:X}", {Value(255)}, "FF"},
+        {"[{0,4}]", {Value(1)}, "[   1]"},
+        {"[{0,-4}]", {Value(1)}, "[1   ]"},
+        {"{0:N0}", {Value(1234567)}, "1,234,567"},
+        // JSON braces and bad items are copied through instead of throwing.
+        {"{0} {\"cmd\":\"bind_user\"}", {Value("send")}, "send {\"cmd\":\"bind_user\"}"},
+        {"{3} {0", {Value(1)}, "{3} {0"},
+        {"{0} True", {Value(true)}, "True True"},
+    };
+    for (auto& c : cases) EXPECT_EQ(framework::FormatComposite(c.format, c.args), c.out) << c.format;
+}
+
+TEST_F(MJDebugTest, MessageText) {
+    EXPECT_EQ(MJDebug::GetInfoMsg("a {0} b", {Value(5)}), "a 5 b");
+    EXPECT_EQ(MJDebug::GetInfoMsg("count", {Value(1), Value(2)}), "count1,2");
+    EXPECT_EQ(MJDebug::GetInfoMsg("plain {0}", {}), "plain {0}");
+    EXPECT_EQ(MJDebug::GetInfoMsg("plain", {}), "plain");
+}
+
+TEST_F(MJDebugTest, ConsoleLineFormatAndSwitches) {
+    Debug::Capture cap;
+    MJDebug::Log("quiet");  // console off by default: nothing reaches the engine log
+    EXPECT_TRUE(cap.Entries().empty());
+    EXPECT_EQ(MJDebug::PendingLineCount(), 1u);
+
+    MJDebug::IsOutputConsole = true;
+    MJDebug::LogWarning("socket closed");
+    MJDebug::LogError("boom");
+    EXPECT_EQ(cap.Lines(LogType::Warning), (std::vector<std::string>{"Warning[14:03:07.125]socket closed"}));
+    EXPECT_EQ(cap.Lines(LogType::Error), (std::vector<std::string>{"Error[14:03:07.125]boom"}));
+
+    MJDebug::IsOutputConsole = false;
+    MJDebug::IsOutputFile = false;
+    size_t before = MJDebug::PendingLineCount();
+    MJDebug::Log("nothing");
+    EXPECT_EQ(MJDebug::PendingLineCount(), before);
+}
+
+TEST_F(MJDebugTest, FileLinesWaitForFlush) {
+    MJDebug::LogWarning("socket closed");
+    MJDebug::FlushLog();  // before Init: nothing written, nothing lost
+    EXPECT_EQ(MJDebug::PendingLineCount(), 1u);
+    {
+        Debug::Capture cap;
+        ASSERT_TRUE(MJDebug::Init());
+        EXPECT_TRUE(cap.Contains("###############GetPersistentPath:"));
+    }
+    MJDebug::FlushLog();
+    EXPECT_EQ(ReadFile(MJDebug::LogPath()), "[14:03:07.125][Warning]socket closed\n\n");
+    MJDebug::FlushLog();
+    EXPECT_EQ(ReadFile(MJDebug::LogPath()), "[14:03:07.125][Warning]socket closed\n\n");
+    MJDebug::Destroy();
+    MJDebug::Log("kept");
+    MJDebug::FlushLog();
+    EXPECT_EQ(MJDebug::PendingLineCount(), 1u);
+    MJDebug::Init();  // a second Init reopens without leaking the old writer
+    MJDebug::Init();
+    MJDebug::FlushLog();
+    EXPECT_NE(ReadFile(MJDebug::LogPath()).find("[Info]kept"), std::string::npos);
+}
+
+TEST_F(MJDebugTest, DailyResetComparesTheDayOfTheMonthOnly) {
+    struct Case {
+        int createdMonth, createdDay, openMonth, openDay;
+        bool kept;
+    };
+    for (auto c : {Case{3, 3, 4, 3, true}, Case{3, 2, 3, 3, false}, Case{3, 3, 3, 3, true}}) {
+        MJDebug::Reset();
+        now_ = LocalTime(2026, c.createdMonth, c.createdDay, 9, 0, 0);
+        MJDebug::SetClockForTesting([this] { return now_; });
+        MJDebug::Init();
+        MJDebug::Log("old line");
+        MJDebug::FlushLog();
+        MJDebug::Destroy();
+        now_ = LocalTime(2026, c.openMonth, c.openDay, 9, 0, 0);
+        MJDebug::Init();
+        bool kept = ReadFile(MJDebug::LogPath()).find("old line") != std::string::npos;
+        EXPECT_EQ(kept, c.kept) << c.createdMonth << "/" << c.createdDay << " -> " << c.openMonth << "/" << c.openDay;
+        std::filesystem::remove(MJDebug::LogPath());
+    }
+}
+
+TEST_F(MJDebugTest, ThreadsLoggingWhileFlushingLoseNothing) {
+    MJDebug::Init();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 500; ++i) MJDebug::Log("t{0} i{1}", {Value(t), Value(i)});
+        });
+    for (int i = 0; i < 50; ++i) MJDebug::FlushLog();
+    for (auto& th : threads) th.join();
+    MJDebug::FlushLog();
+    std::string text = ReadFile(MJDebug::LogPath());
+    size_t lines = 0;
+    for (size_t p = 0; (p = text.find("[Info]", p)) != std::string::npos; ++p) ++lines;
+    EXPECT_EQ(lines, 2000u);
+}
+
+TEST_F(MJDebugTest, AssertLogsAndBreaks) {
+    int breaks = 0;
+    Debug::SetBreakHandler([&] { ++breaks; });
+    Debug::Capture cap;
+    MJDebug::Assert(true, "fine");
+    MJDebug::Assert(false, "broken invariant");
+    EXPECT_EQ(breaks, 1);
+    EXPECT_EQ(cap.Lines(LogType::Error), (std::vector<std::string>{"broken invariant"}));
+}
+
+TEST(LogMaskTest, SecretsAreMasked) {
+    EXPECT_EQ(framework::LogMask::Mask("abcdef123456"), "ab***56");
+    EXPECT_EQ(framework::LogMask::Mask("short"), "***");
+    std::string masked = framework::LogMask::MaskSecrets(
+        R"({"cmd":"bind_user","params":{"userId":7,"author_code":"AUTHCODE9999","token":"tok-123456789"}})");
+    EXPECT_EQ(masked.find("AUTHCODE9999"), std::string::npos);
+    EXPECT_EQ(masked.find("tok-123456789"), std::string::npos);
+    EXPECT_NE(masked.find("\"cmd\":\"bind_user\""), std::string::npos);
+    EXPECT_NE(masked.find("\"userId\":7"), std::string::npos);
+    EXPECT_EQ(framework::LogMask::MaskSecrets("token=abcdefghij&x=1").find("abcdefghij"), std::string::npos);
+}
+
+}  // namespace

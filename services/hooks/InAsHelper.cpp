@@ -1,0 +1,17 @@
+#include "services/hooks/InAsHelper.h"
+
+namespace services {
+namespace {
+InAsHelper::Caller& Slot() {
+    static InAsHelper::Caller c;
+    return c;
+}
+}  // namespace
+
+engine::Value InAsHelper::DDZStaticClassCal(const std::string& funName, const engine::Args& paramArr) {
+    return Slot() ? Slot()(funName, paramArr) : engine::Value();
+}
+void InAsHelper::Install(Caller caller) { Slot() = std::move(caller); }
+void InAsHelper::Reset() { Slot() = nullptr; }
+
+}  // namespace services
