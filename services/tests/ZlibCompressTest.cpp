@@ -1,0 +1,170 @@
+#include "services/codec/ZlibCompress.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/codec/Base64.h"
+#include "platform/testing/EngineTest.h"
+
+namespace services {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Text(std::string_view s) { return {s.begin(), s.end()}; }
+
+Bytes Random(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (auto& x : b) x = static_cast<uint8_t>(rng());
+    return b;
+}
+
+Bytes Repetitive(size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>("{\"cmd\":\"heart_beat\"}"[i % 20]);
+    return b;
+}
+
+TEST(ZlibCompressTest, BytesRoundTrip) {
+    const std::vector<Bytes> inputs = {{}, Text("abc"), Random(100000, 1), Repetitive(3 << 20)};
+    for (const auto& in : inputs) {
+        auto packed = ZlibCompress::CompressBytes(in);
+        ASSERT_TRUE(packed) << in.size();
+        ASSERT_GE(packed->size(), 6u);
+        EXPECT_EQ((*packed)[0], 0x78) << "zlib header";
+        auto back = ZlibCompress::DecompressBytes(*packed);
+        ASSERT_TRUE(back) << in.size();
+        EXPECT_EQ(*back, in);
+        EXPECT_EQ(ZlibCompress::DecompressBytesSubOne(*packed), back);
+    }
+}
+
+TEST(ZlibCompressTest, EmptyInputIsTheStandardEmptyStream) {
+    EXPECT_EQ(ZlibCompress::CompressBytes({}), (Bytes{0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(ZlibCompress::DecompressBytes(Bytes{0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}), Bytes{});
+}
+
+TEST(ZlibCompressTest, BadStreamsGiveNothing) {
+    Bytes good = *ZlibCompress::CompressBytes(Repetitive(5000));
+    Bytes noTrailer(good.begin(), good.end() - 4);
+    Bytes halfTrailer(good.begin(), good.end() - 2);
+    Bytes badChecksum = good;
+    badChecksum.back() ^= 1;
+    Bytes rawDeflate(good.begin() + 2, good.end());
+    const std::pair<const char*, Bytes> cases[] = {
+        {"empty", {}},
+        {"not zlib", Text("{\"cmd\":\"x\"}")},
+        {"header only", {0x78, 0x9C}},
+        {"no trailer", noTrailer},
+        {"half trailer", halfTrailer},
+        {"bad checksum", badChecksum},
+        {"raw deflate", rawDeflate},
+        {"cut in the middle", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
+    };
+    for (const auto& [name, in] : cases) EXPECT_FALSE(ZlibCompress::DecompressBytes(in)) << name;
+}
+
+TEST(ZlibCompressTest, BytesAfterTheStreamAreIgnored) {
+    Bytes packed = *ZlibCompress::CompressBytes(Text("abc"));
+    packed.push_back(0x00);
+    packed.push_back(0x42);
+    EXPECT_EQ(ZlibCompress::DecompressBytes(packed), Text("abc"));
+}
+
+TEST(ZlibCompressTest, OutputLimitFailsLikeABadStream) {
+    const Bytes plain = Repetitive(100000);
+    const Bytes packed = *ZlibCompress::CompressBytes(plain);
+    EXPECT_EQ(ZlibCompress::DecompressBytes(packed, plain.size()), plain);
+    EXPECT_FALSE(ZlibCompress::DecompressBytes(packed, plain.size() - 1));
+    EXPECT_FALSE(ZlibCompress::DecompressBytes(packed, 0));
+    EXPECT_EQ(ZlibCompress::DecompressBytes(*ZlibCompress::CompressBytes({}), 0), Bytes{});
+
+    // A 17 MiB bomb of zeros is refused at the default network limit.
+    const Bytes bomb = *ZlibCompress::CompressBytes(Bytes(17u << 20, 0));
+    EXPECT_LT(bomb.size(), 50000u);
+    EXPECT_FALSE(ZlibCompress::DecompressBytes(bomb));
+    EXPECT_FALSE(ZlibCompress::DecompressBytesSubOne(bomb));
+
+    std::stringstream in(std::string(bomb.begin(), bomb.end()));
+    EXPECT_EQ(ZlibCompress::DecompressStream(in), nullptr);
+}
+
+TEST(ZlibCompressTest, StringsRoundTripThroughBase64) {
+    for (std::string text : {"abc", "", "麻将 \"json\" {}"}) {
+        auto packed = ZlibCompress::CompressString(text);
+        ASSERT_TRUE(packed);
+        EXPECT_NO_THROW(engine::Base64::Decode(*packed));
+        EXPECT_EQ(ZlibCompress::DecompressString(*packed), text);
+    }
+}
+
+TEST(ZlibCompressTest, StringErrorsStayDistinct) {
+    EXPECT_THROW(ZlibCompress::DecompressString("not base64!"), engine::Base64FormatError);
+    EXPECT_EQ(ZlibCompress::DecompressString(engine::Base64::Encode(std::string_view("not zlib"))), std::nullopt);
+}
+
+TEST(ZlibCompressTest, StreamsRoundTripAndEndPositioned) {
+    const std::string plain(50000, 'x');
+    std::stringstream src(plain);
+    auto packed = ZlibCompress::CompressStream(src);
+    ASSERT_NE(packed, nullptr);
+    const std::string packedText = packed->str();
+    EXPECT_EQ(static_cast<size_t>(packed->tellg()), packedText.size());
+
+    std::stringstream packedIn(packedText);
+    auto back = ZlibCompress::DecompressStream(packedIn);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->str(), plain);
+
+    std::stringstream garbage("garbage");
+    EXPECT_EQ(ZlibCompress::DecompressStream(garbage), nullptr);
+
+    std::stringstream a(std::string(4500, 'q')), b;
+    ZlibCompress::CopyStream(a, b);
+    EXPECT_EQ(b.str(), std::string(4500, 'q'));
+}
+
+class ZlibCompressFileTest : public engine::testing::EngineTest {
+protected:
+    std::string P(const char* name) const { return (root() / name).string(); }
+    static void Write(const std::string& path, const Bytes& b) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
+    }
+    static Bytes Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(ZlibCompressFileTest, FilesRoundTripOverAnOlderTarget) {
+    const Bytes plain = Random(300000, 7);
+    Write(P("plain"), plain);
+    Write(P("packed"), Bytes(1 << 20, 0xAA));  // longer than the result: must be truncated
+    ASSERT_TRUE(ZlibCompress::CompressFile(P("plain"), P("packed")));
+    EXPECT_EQ(ZlibCompress::DecompressBytes(Read(P("packed"))), plain);
+    ASSERT_TRUE(ZlibCompress::DecompressFile(P("packed"), P("back")));
+    EXPECT_EQ(Read(P("back")), plain);
+}
+
+TEST_F(ZlibCompressFileTest, OpenErrorsRaiseAndCopyErrorsGiveFalse) {
+    EXPECT_THROW(ZlibCompress::CompressFile(P("missing"), P("out")), std::runtime_error);
+    EXPECT_THROW(ZlibCompress::DecompressFile(P("missing"), P("out")), std::runtime_error);
+    Write(P("plain"), Text("abc"));
+    EXPECT_THROW(ZlibCompress::CompressFile(P("plain"), P("no/such/dir/out")), std::runtime_error);
+    EXPECT_THROW(ZlibCompress::CompressFile(P("plain"), P("plain")), std::invalid_argument);
+    EXPECT_EQ(Read(P("plain")), Text("abc"));
+
+    Bytes packed = *ZlibCompress::CompressBytes(Repetitive(10000));
+    packed.resize(packed.size() - 3);
+    Write(P("truncated"), packed);
+    EXPECT_FALSE(ZlibCompress::DecompressFile(P("truncated"), P("partial")));
+    EXPECT_FALSE(std::filesystem::exists(P("partial")));
+}
+
+}  // namespace
+}  // namespace services
