@@ -28,7 +28,10 @@ public:
     }
 
     // The setter: stores the given object as the instance.
-    static void SetInstance(std::shared_ptr<T> instance) { s_instance.store(std::move(instance), std::memory_order_release); }
+    static void SetInstance(std::shared_ptr<T> instance) {
+        SyncLock();  // registers the reset hook
+        s_instance.store(std::move(instance), std::memory_order_release);
+    }
 
     // Clears the slot; the object itself lives on while someone holds it.
     virtual void Destory() { s_instance.store(nullptr, std::memory_order_release); }

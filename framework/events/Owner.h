@@ -2,6 +2,7 @@
 // The owner of a bus registration, compared by identity: a C++ object by its address, a script
 // table by the table itself (however many references to it exist).
 #include <memory>
+#include <type_traits>
 
 #include "platform/core/Value.h"
 
@@ -12,7 +13,9 @@ public:
     Owner() = default;
     Owner(std::nullptr_t) {}
     Owner(const void* object) : id_(object) {}
-    Owner(const std::shared_ptr<engine::ScriptRef>& script)
+    template <class S>
+        requires std::is_base_of_v<engine::ScriptRef, S>
+    Owner(const std::shared_ptr<S>& script)
         : id_(script ? script->identity() : nullptr), isLuaTable_(script && script->isTable()) {}
 
     bool isNull() const { return id_ == nullptr; }

@@ -13,6 +13,7 @@
 #include "framework/logging/CompositeFormat.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 
 namespace framework {
 
@@ -36,6 +37,9 @@ LogState& State() {
     static LogState s;
     return s;
 }
+
+// An engine reset (tests, the runner's end) starts the logger afresh too.
+const bool g_resetHooked = (engine::Engine::AddResetHook([] { MJDebug::Reset(); }), true);
 
 struct Stamp {
     std::tm tm{};
