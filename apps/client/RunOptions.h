@@ -1,6 +1,7 @@
 #pragma once
 // Options shared by the runner's roads, and the frame driver that runs the engine on the real
 // clock (paced at 60 frames a second) or on a fast virtual one.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,15 @@ struct RunOptions {
     bool fast = false;
     std::string dataDir;
     std::string settingsFile;
+};
+
+// The hall road: the server (empty: the embedded stand-in), how long to keep the heartbeat,
+// and the identity that "bind_user" presents.
+struct HallOptions {
+    std::string server;
+    double seconds = 10;
+    int64_t userId = 10001;
+    std::string authorCode = "dev-author-code";
 };
 
 class FrameDriver {

@@ -15,6 +15,14 @@ int main(int argc, char** argv) {
     app.add_flag("--fast", options.fast, "Run on a fast virtual clock instead of the real one");
     app.add_option("--data", options.dataDir, "Persistent data folder");
     app.add_option("--settings", options.settingsFile, "Client settings file")->check(CLI::ExistingFile);
+
+    client::HallOptions hallOptions;
+    CLI::App* hall = app.add_subcommand("hall", "Connect to the hall server, bind, keep the heartbeat, disconnect");
+    hall->add_option("--server", hallOptions.server, "HOST:PORT of the hall server (default: the embedded stand-in)");
+    hall->add_option("--seconds", hallOptions.seconds, "Seconds to keep the heartbeat after user_info")
+        ->check(CLI::NonNegativeNumber);
+    hall->add_option("--user-id", hallOptions.userId, "User id sent with every request");
+    hall->add_option("--author-code", hallOptions.authorCode, "Author code that bind_user presents");
     CLI11_PARSE(app, argc, argv);
 
     if (!options.dataDir.empty()) {
@@ -29,6 +37,7 @@ int main(int argc, char** argv) {
     if (!options.settingsFile.empty() && !services::ClientSettings::Load(options.settingsFile)) return 2;
 
     try {
+        if (*hall) return client::RunHallRoad(options, hallOptions);
         return client::RunDefaultRoad(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "client: failed: %s\n", e.what());

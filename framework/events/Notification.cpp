@@ -15,8 +15,9 @@ struct DelegateStruct {
 };
 
 // One ordered list is both the registration list and the delivery chain. A Trigger's snapshot is
-// one shared pointer copy; a change copies the list only while a snapshot of it is out (all copies
-// are taken under the table lock, so a count of one means nobody else can see it).
+// one shared pointer copy; a change copies the list only while a snapshot of it is out. Snapshots
+// are taken and released under the table lock, so a count of one seen under it means nobody else
+// can see the list, and every reader's use of it happened before.
 using Chain = std::vector<DelegateStruct>;
 using ChainPtr = std::shared_ptr<const Chain>;
 using MutableChain = std::shared_ptr<Chain>;
@@ -70,10 +71,24 @@ void Notification::Listen(std::string_view name, const Callback& callback, const
     Writable(it->second).push_back({callback, owner});
 }
 
+namespace {
+
+// Releases a snapshot under the table lock (also when a callback throws).
+struct SnapshotGuard {
+    ChainPtr chain;
+    ~SnapshotGuard() {
+        if (!chain) return;
+        std::lock_guard lock(TheBus().tableLock);
+        chain.reset();
+    }
+};
+
+}  // namespace
+
 void Notification::Trigger(std::string_view name, const engine::Args& args) {
-    ChainPtr chain = Snapshot(name);
-    if (!chain) return;
-    for (auto& d : *chain) d.callback(args);
+    SnapshotGuard guard{Snapshot(name)};
+    if (!guard.chain) return;
+    for (auto& d : *guard.chain) d.callback(args);
 }
 
 void Notification::Post(std::string_view name, engine::Args args) {
@@ -178,8 +193,8 @@ bool Notification::HasEvent(std::string_view name) {
 }
 
 size_t Notification::ListenerCount(std::string_view name) {
-    ChainPtr c = Snapshot(name);
-    return c ? c->size() : 0;
+    SnapshotGuard guard{Snapshot(name)};
+    return guard.chain ? guard.chain->size() : 0;
 }
 
 size_t Notification::EventCount() {

@@ -160,39 +160,70 @@ std::optional<std::vector<uint8_t>> ZlibCompress::CompressBytes(std::span<const 
     }
 }
 
+namespace {
+
+// One inflate state and output scratch per thread, reset between payloads: setting zlib up costs
+// more than inflating a typical small frame, and the result is copied out at its exact size.
+struct ThreadInflater {
+    ZStream z{false};
+    std::vector<uint8_t> scratch;
+};
+
+ThreadInflater& Inflater() {
+    thread_local ThreadInflater t;
+    return t;
+}
+
+constexpr size_t kKeptScratch = 1u << 20;  // larger scratch is released after use
+
+}  // namespace
+
 std::optional<std::vector<uint8_t>> ZlibCompress::DecompressBytes(std::span<const uint8_t> bytes, size_t maxOut) {
     try {
-        ZStream z(false);
-        if (!z.ok()) return std::nullopt;
+        ThreadInflater& t = Inflater();
+        if (!t.z.ok() || inflateReset(&t.z.zs) != Z_OK) return std::nullopt;
+        z_stream& zs = t.z.zs;
+        // A reset keeps the buffer pointers: input left over by an earlier payload must go.
+        zs.next_in = nullptr;
+        zs.avail_in = 0;
+        std::vector<uint8_t>& out = t.scratch;
+        struct Trim {
+            std::vector<uint8_t>& v;
+            ~Trim() {
+                if (v.size() > kKeptScratch) std::vector<uint8_t>().swap(v);
+            }
+        } trim{out};
         // Output may reach maxOut + 1 so that going past the limit is seen.
         const size_t cap = maxOut == SIZE_MAX ? maxOut : maxOut + 1;
-        std::vector<uint8_t> out(std::min(cap, std::max<size_t>(bytes.size() * 4, 1024)));
+        const size_t want = std::min(cap, std::max<size_t>(bytes.size() * 4, 1024));
+        if (out.size() < want) out.resize(want);
         const uint8_t* next = bytes.data();
         size_t left = bytes.size();
         size_t used = 0;
         for (;;) {
-            if (z.zs.avail_in == 0 && left > 0) {
-                z.zs.next_in = const_cast<Bytef*>(next);
-                z.zs.avail_in = static_cast<uInt>(std::min<size_t>(left, UINT_MAX));
-                next += z.zs.avail_in;
-                left -= z.zs.avail_in;
+            if (zs.avail_in == 0 && left > 0) {
+                zs.next_in = const_cast<Bytef*>(next);
+                zs.avail_in = static_cast<uInt>(std::min<size_t>(left, UINT_MAX));
+                next += zs.avail_in;
+                left -= zs.avail_in;
             }
-            if (used == out.size()) {
-                if (out.size() >= cap) return std::nullopt;
+            // The scratch may be larger than this call's limit: the limit is what counts.
+            const size_t limit = std::min(out.size(), cap);
+            if (used == limit) {
+                if (limit >= cap) return std::nullopt;
                 out.resize(std::min(cap, out.size() * 2));
             }
-            const size_t room = std::min<size_t>(out.size() - used, UINT_MAX);
-            z.zs.next_out = out.data() + used;
-            z.zs.avail_out = static_cast<uInt>(room);
-            int rc = inflate(&z.zs, Z_NO_FLUSH);
-            used += room - z.zs.avail_out;
+            const size_t room = std::min<size_t>(std::min(out.size(), cap) - used, UINT_MAX);
+            zs.next_out = out.data() + used;
+            zs.avail_out = static_cast<uInt>(room);
+            int rc = inflate(&zs, Z_NO_FLUSH);
+            used += room - zs.avail_out;
             if (rc == Z_STREAM_END) break;
             if (rc != Z_OK && rc != Z_BUF_ERROR) return std::nullopt;
-            if (z.zs.avail_out != 0 && z.zs.avail_in == 0 && left == 0) return std::nullopt;  // truncated
+            if (zs.avail_out != 0 && zs.avail_in == 0 && left == 0) return std::nullopt;  // truncated
         }
         if (used > maxOut) return std::nullopt;
-        out.resize(used);
-        return out;
+        return std::vector<uint8_t>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(used));
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -76,6 +76,33 @@ TEST(ZlibCompressTest, BytesAfterTheStreamAreIgnored) {
     EXPECT_EQ(ZlibCompress::DecompressBytes(packed), Text("abc"));
 }
 
+TEST(ZlibCompressTest, EachCallStartsClean) {
+    // The inflate state is reused between calls on a thread: a failure, leftover input or a large
+    // earlier output must not leak into the next call.
+    const Bytes big = Repetitive(1 << 21);
+    const Bytes bigPacked = *ZlibCompress::CompressBytes(big);
+    Bytes trailing = *ZlibCompress::CompressBytes(Text("abc"));
+    trailing.insert(trailing.end(), {1, 2, 3});
+    const Bytes small = *ZlibCompress::CompressBytes(Text("small"));
+    struct Step {
+        const char* what;
+        Bytes in;
+        size_t maxOut;
+        bool ok;
+    };
+    const Step steps[] = {
+        {"not zlib", Text("plain text"), ZlibCompress::kDefaultMaxOut, false},
+        {"then a good one", small, ZlibCompress::kDefaultMaxOut, true},
+        {"bytes after the end", trailing, ZlibCompress::kDefaultMaxOut, true},
+        {"then a good one again", small, ZlibCompress::kDefaultMaxOut, true},
+        {"a large output", bigPacked, ZlibCompress::kDefaultMaxOut, true},
+        {"then a tight limit", bigPacked, 1000, false},
+        {"a small one after it", small, 5, true},
+    };
+    for (const auto& s : steps) EXPECT_EQ(ZlibCompress::DecompressBytes(s.in, s.maxOut).has_value(), s.ok) << s.what;
+    EXPECT_EQ(ZlibCompress::DecompressBytes(small), Text("small"));
+}
+
 TEST(ZlibCompressTest, OutputLimitFailsLikeABadStream) {
     const Bytes plain = Repetitive(100000);
     const Bytes packed = *ZlibCompress::CompressBytes(plain);

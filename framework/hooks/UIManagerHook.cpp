@@ -1,0 +1,19 @@
+#include "framework/hooks/UIManagerHook.h"
+
+namespace framework {
+namespace {
+UIManagerHook::OpenFn& Slot() {
+    static UIManagerHook::OpenFn f;
+    return f;
+}
+}  // namespace
+
+void UIManagerHook::Install(OpenFn open) { Slot() = std::move(open); }
+
+void UIManagerHook::OpenUIAsyn(const std::string& name, const engine::Value& param, int cameraKey) {
+    if (Slot()) Slot()(name, param, cameraKey);
+}
+
+void UIManagerHook::Reset() { Slot() = nullptr; }
+
+}  // namespace framework
