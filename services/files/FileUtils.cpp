@@ -62,14 +62,10 @@ void EnsureFolderOf(const std::string& filePath) {
     if (ec) throw std::runtime_error("cannot create the folder of " + filePath + ": " + ec.message());
 }
 
-std::vector<std::string> ListFiles(const std::string& path, const std::string& pattern, bool recursive) {
-    std::vector<std::string> out;
+// Visits the entries below path (the whole tree when recursive), skipping what cannot be read.
+template <class Visit>
+void Walk(const std::string& path, bool recursive, Visit&& visit) {
     std::error_code ec;
-    if (!fs::is_directory(path, ec)) return out;
-    auto visit = [&](const fs::directory_entry& e) {
-        std::error_code fec;
-        if (e.is_regular_file(fec) && Matches(pattern, e.path())) out.push_back(Slashed(e.path()));
-    };
     if (recursive) {
         for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
@@ -79,6 +75,17 @@ std::vector<std::string> ListFiles(const std::string& path, const std::string& p
              !ec && it != fs::directory_iterator(); it.increment(ec))
             visit(*it);
     }
+}
+
+std::vector<std::string> ListFiles(const std::string& path, const std::string& pattern, bool recursive) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) return out;
+    auto visit = [&](const fs::directory_entry& e) {
+        std::error_code fec;
+        if (e.is_regular_file(fec) && Matches(pattern, e.path())) out.push_back(Slashed(e.path()));
+    };
+    Walk(path, recursive, visit);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -95,15 +102,7 @@ std::optional<std::vector<std::string>> ListDirectories(const std::string& path,
         std::error_code dec;
         if (e.is_directory(dec) && (!pattern || Matches(*pattern, e.path()))) out.push_back(Slashed(e.path()));
     };
-    if (recursive) {
-        for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            visit(*it);
-    } else {
-        for (auto it = fs::directory_iterator(path, fs::directory_options::skip_permission_denied, ec);
-             !ec && it != fs::directory_iterator(); it.increment(ec))
-            visit(*it);
-    }
+    Walk(path, recursive, visit);
     std::sort(out.begin(), out.end());
     return out;
 }
