@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Frames to run on the default road")->check(CLI::PositiveNumber);
     app.add_flag("--fast", options.fast, "Run on a fast virtual clock instead of the real one");
     app.add_option("--data", options.dataDir, "Persistent data folder");
+    std::string appDataDir, streamingDir;
+    app.add_option("--app-data", appDataDir, "The installed application's data folder")->check(CLI::ExistingDirectory);
+    app.add_option("--streaming-assets", streamingDir, "The folder of content shipped with the application")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--settings", options.settingsFile, "Client settings file")->check(CLI::ExistingFile);
 
     client::HallOptions hallOptions;
@@ -23,6 +27,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     hall->add_option("--user-id", hallOptions.userId, "User id sent with every request");
     hall->add_option("--author-code", hallOptions.authorCode, "Author code that bind_user presents");
+    hall->fallthrough();  // the runner's options may also follow a road's name
     CLI11_PARSE(app, argc, argv);
 
     if (!options.dataDir.empty()) {
@@ -34,6 +39,9 @@ int main(int argc, char** argv) {
         }
         engine::Application::SetPersistentDataPath(std::filesystem::absolute(options.dataDir).string());
     }
+    if (!appDataDir.empty()) engine::Application::SetDataPath(std::filesystem::absolute(appDataDir).string());
+    if (!streamingDir.empty())
+        engine::Application::SetStreamingAssetsPath(std::filesystem::absolute(streamingDir).string());
     if (!options.settingsFile.empty() && !services::ClientSettings::Load(options.settingsFile)) return 2;
 
     try {
