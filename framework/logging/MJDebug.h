@@ -52,6 +52,12 @@ public:
     static void SetClockForTesting(std::function<std::time_t()> now, std::function<int()> millis = nullptr);
     // Back to the start state: writer closed, lines dropped, switches at their defaults.
     static void Reset();
+    // Reset, then lines to the engine log only (no file lines): what tests read through a capture.
+    static void ResetToConsoleOnly() {
+        Reset();
+        IsOutputFile = false;
+        IsOutputConsole = true;
+    }
 };
 
 }  // namespace framework

@@ -145,48 +145,45 @@ Store& TheStore() {
 
 }  // namespace
 
+namespace {
+
+template <class T>
+void Set(const std::string& key, T value) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.Put(key, std::move(value));
+}
+
+// The stored value when it has type T, else the default.
+template <class T>
+T Get(const std::string& key, const T& defaultValue) {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    const Stored* v = s.Get(key);
+    const T* typed = v ? std::get_if<T>(v) : nullptr;
+    return typed ? *typed : defaultValue;
+}
+
+}  // namespace
+
 std::string PlayerPrefs::FilePath() { return Application::persistentDataPath() + "/prefs.sqlite"; }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) {
-    auto& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    s.Put(key, value);
-}
+void PlayerPrefs::SetInt(const std::string& key, int value) { Set<int>(key, value); }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
-    auto& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    auto* v = s.Get(key);
-    auto* i = v ? std::get_if<int>(v) : nullptr;
-    return i ? *i : defaultValue;
+    return Get<int>(key, defaultValue);
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    auto& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    s.Put(key, value);
-}
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Set<float>(key, value); }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-    auto& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    auto* v = s.Get(key);
-    auto* f = v ? std::get_if<float>(v) : nullptr;
-    return f ? *f : defaultValue;
+    return Get<float>(key, defaultValue);
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    auto& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    s.Put(key, value);
-}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set<std::string>(key, value); }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    auto& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    auto* v = s.Get(key);
-    auto* str = v ? std::get_if<std::string>(v) : nullptr;
-    return str ? *str : defaultValue;
+    return Get<std::string>(key, defaultValue);
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {

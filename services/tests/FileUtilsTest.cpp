@@ -22,9 +22,7 @@ class FileUtilsTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        framework::MJDebug::Reset();
-        framework::MJDebug::IsOutputConsole = true;
-        framework::MJDebug::IsOutputFile = false;
+        framework::MJDebug::ResetToConsoleOnly();
         dir_ = (root() / "persistent").generic_string();
     }
     void TearDown() override {

@@ -24,9 +24,7 @@ class HeartBeatTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        framework::MJDebug::Reset();
-        framework::MJDebug::IsOutputFile = false;
-        framework::MJDebug::IsOutputConsole = true;
+        framework::MJDebug::ResetToConsoleOnly();
         capture_ = std::make_unique<engine::Debug::Capture>();
         socket_ = SocketConnect::Instance();
         beat_ = HeartBeat::Instance();

@@ -23,9 +23,7 @@ class JsonRequestDataTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        framework::MJDebug::Reset();
-        framework::MJDebug::IsOutputFile = false;
-        framework::MJDebug::IsOutputConsole = true;
+        framework::MJDebug::ResetToConsoleOnly();
         services::Configs::Reset();
         services::Configs::SetStrClientId("android_test_client");
         auto account = services::AccountData::Instance();

@@ -46,9 +46,7 @@ class SocketConnectTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        framework::MJDebug::Reset();
-        framework::MJDebug::IsOutputFile = false;
-        framework::MJDebug::IsOutputConsole = true;
+        framework::MJDebug::ResetToConsoleOnly();
         capture_ = std::make_unique<engine::Debug::Capture>();
         services::Configs::SetStrClientId("android_test_client");
         auto account = services::AccountData::Instance();
