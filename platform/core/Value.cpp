@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -18,20 +19,36 @@ bool Value::isNil() const {
     return false;
 }
 
+uint64_t Value::AsUInt() const {
+    if (kind() == Kind::Int) {
+        int64_t i = std::get<int64_t>(v_);
+        if (i < 0) throw std::bad_variant_access();
+        return static_cast<uint64_t>(i);
+    }
+    return std::get<uint64_t>(v_);
+}
+
 double Value::AsDouble() const {
-    if (kind() == Kind::Int) return static_cast<double>(std::get<int64_t>(v_));
-    return std::get<double>(v_);
+    switch (kind()) {
+        case Kind::Int: return static_cast<double>(std::get<int64_t>(v_));
+        case Kind::UInt: return static_cast<double>(std::get<uint64_t>(v_));
+        case Kind::Float: return static_cast<double>(std::get<float>(v_));
+        default: return std::get<double>(v_);
+    }
 }
 
 namespace {
 
-std::string DoubleText(double d) {
+// Shortest round-trip text of a double or a float (each in its own precision).
+template <class F>
+std::string NumberText(F d) {
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, d);
     std::string s(buf, res.ptr);
-    // The exponent form of the original runtime: 1E+20, 1E-07.
+    // Exponents with an upper-case E, a sign and at least two digits (1E+20, 1E-07), the form
+    // the client's logs and scripts have always shown.
     auto e = s.find('e');
     if (e != std::string::npos) {
         std::string mant = s.substr(0, e);
@@ -54,9 +71,11 @@ std::string Value::ToString() const {
         case Kind::Nil: return "";
         case Kind::Bool: return AsBool() ? "True" : "False";
         case Kind::Int: return std::to_string(AsInt());
-        case Kind::Double: return DoubleText(std::get<double>(v_));
+        case Kind::UInt: return std::to_string(std::get<uint64_t>(v_));
+        case Kind::Double: return NumberText(std::get<double>(v_));
+        case Kind::Float: return NumberText(std::get<float>(v_));
         case Kind::String: return AsString();
-        case Kind::Bytes: return "System.Byte[]";
+        case Kind::Bytes: return "<bytes " + std::to_string(AsBytes().size()) + ">";
         case Kind::Json: return AsJson().dump();
         case Kind::Object: {
             Object* o = AsObject();
@@ -64,7 +83,7 @@ std::string Value::ToString() const {
             return o->name() + " (" + o->GetTypeName() + ")";
         }
         case Kind::Script: return AsScript() ? AsScript()->ToString() : "";
-        case Kind::Callable: return "System.Action";
+        case Kind::Callable: return "<function>";
     }
     return "";
 }
@@ -72,7 +91,11 @@ std::string Value::ToString() const {
 bool operator==(const Value& a, const Value& b) {
     if (a.isNil() && b.isNil()) return true;
     if (a.isNumber() && b.isNumber()) {
-        if (a.isInt() && b.isInt()) return a.AsInt() == b.AsInt();
+        // Integers compare exactly (an Int is never above the int64 range, a UInt always is);
+        // a float compares by its own value, so Value(0.1f) != Value(0.1).
+        const bool aInt = a.isInt() || a.isUInt(), bInt = b.isInt() || b.isUInt();
+        if (aInt && bInt)
+            return a.kind() == b.kind() && (a.isInt() ? a.AsInt() == b.AsInt() : a.AsUInt() == b.AsUInt());
         return a.AsDouble() == b.AsDouble();
     }
     if (a.kind() != b.kind()) return false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -65,6 +67,67 @@ TEST(ValueTest, DisplayTexts) {
     };
     for (auto& c : cases) EXPECT_EQ(c.v.ToString(), c.text);
     EXPECT_EQ(JoinArgs({Value(1), Value(2)}), "1,2");
+}
+
+// Each number keeps its own precision and range: a float prints as written, an unsigned 64-bit
+// value above the int64 range stays exact, and payloads without text have this client's names.
+TEST(ValueTest, NumbersKeepTheirOwnPrecisionAndRange) {
+    struct Case {
+        Value v;
+        std::string text;
+        Value::Kind kind;
+    };
+    const Case cases[] = {
+        {Value(0.1f), "0.1", Value::Kind::Float},
+        {Value(-2.5f), "-2.5", Value::Kind::Float},
+        {Value(1e20f), "1E+20", Value::Kind::Float},
+        {Value(3.4028235e38f), "3.4028235E+38", Value::Kind::Float},
+        {Value(18446744073709551615ul), "18446744073709551615", Value::Kind::UInt},
+        {Value(9223372036854775808ull), "9223372036854775808", Value::Kind::UInt},
+        {Value(9223372036854775807ul), "9223372036854775807", Value::Kind::Int},
+        {Value(size_t{3}), "3", Value::Kind::Int},
+        {Value(Bytes{1, 2, 3}), "<bytes 3>", Value::Kind::Bytes},
+        {Value(Function([](const Args&) { return Value(); })), "<function>", Value::Kind::Callable},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(c.v.ToString(), c.text);
+        EXPECT_EQ(c.v.kind(), c.kind) << c.text;
+    }
+    EXPECT_EQ(Value(18446744073709551615ul).AsUInt(), 18446744073709551615ull);
+    EXPECT_EQ(Value(uint64_t{7}).AsUInt(), 7u);
+    EXPECT_THROW(Value(-1).AsUInt(), std::bad_variant_access);
+    EXPECT_DOUBLE_EQ(Value(18446744073709551615ul).AsDouble(), 18446744073709551615.0);
+    EXPECT_FLOAT_EQ(Value(0.1f).AsFloat(), 0.1f);
+    EXPECT_TRUE(Value(0.1f).isNumber());
+
+    EXPECT_EQ(Value(0.5f), Value(0.5));
+    EXPECT_FALSE(Value(0.1f) == Value(0.1));
+    EXPECT_EQ(Value(18446744073709551615ul), Value(18446744073709551615ull));
+    EXPECT_FALSE(Value(9223372036854775808ull) == Value(INT64_MIN));  // once wrapped to this
+    EXPECT_FALSE(Value(18446744073709551615ul) == Value(-1));
+    EXPECT_EQ(Value(uint64_t{5}), Value(5));
+}
+
+// Pointers other than engine objects do not compile (they would become a bool).
+static_assert(!std::is_constructible_v<Value, const int*>);
+static_assert(!std::is_constructible_v<Value, void*>);
+static_assert(std::is_constructible_v<Value, const GameObject*>);
+
+TEST(ValueTest, ConstObjectPointersAreReferencesNotBools) {
+    engine::Engine::Reset();
+    auto* go = GameObject::Create("held");
+    const GameObject* constGo = go;
+    const Object* constObject = go;
+    for (const Value& v : {Value(constGo), Value(constObject), Value(go)}) {
+        EXPECT_TRUE(v.isObject());
+        EXPECT_EQ(v.As<GameObject>(), go);
+        EXPECT_EQ(v.ToString(), "held (GameObject)");
+    }
+    Value held(constGo);
+    DestroyImmediate(go);
+    EXPECT_TRUE(held.isNil());
+    EXPECT_TRUE(Value(static_cast<const Object*>(nullptr)).isNil());
+    engine::Engine::Reset();
 }
 
 TEST(ValueTest, EqualityAndObjects) {
