@@ -36,10 +36,7 @@ void MjConfigs::Reset() {
 
 std::string Configs::BiServerUrl() { return ClientSettings::GetString("urls.biServer"); }
 
-void Configs::SetStrClientId(std::string id) {
-    strClientId = std::move(id);
-    hasStrClientId = true;
-}
+void Configs::SetStrClientId(std::string id) { strClientId = std::move(id); }
 
 EPlayMode Configs::PlayMode() {
     switch (resPlayMode) {
@@ -52,7 +49,7 @@ EPlayMode Configs::PlayMode() {
 std::string Configs::cdnurl() { return ClientSettings::GetString("urls.cdn"); }
 std::string Configs::cdnUrl2() { return ClientSettings::GetString("urls.cdn2"); }
 std::string Configs::getLoginPath() { return engine::Application::persistentDataPath() + "/url.json"; }
-std::string Configs::clientId() { return hasStrClientId ? strClientId : MjConfigs::clientId(); }
+std::string Configs::clientId() { return strClientId ? *strClientId : MjConfigs::clientId(); }
 int32_t Configs::intClientId() { return MjConfigs::intClientId(); }
 std::string Configs::ABZipPath() { return engine::Application::dataPath() + "/Zip/assetbundles.zip"; }
 std::string Configs::XYPath() { return engine::Application::persistentDataPath() + "/XYCfg.json"; }
@@ -89,8 +86,7 @@ void Configs::Reset() {
     isApk = false;
     cdnmode = "debug";
     moduleABResEnabled = isUpdate = isIOSColdUpdate = false;
-    strClientId.clear();
-    hasStrClientId = false;
+    strClientId.reset();
     loginUrl.clear();
     snsId.clear();
     wxAppId.clear();

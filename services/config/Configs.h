@@ -3,6 +3,7 @@
 // and values derived from both. Fields that name services or carry secrets are filled from the
 // settings file by LoadSettings; nothing of them is logged.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace services {
@@ -36,8 +37,8 @@ public:
     static inline bool moduleABResEnabled = false;
     static inline bool isUpdate = false;
     static inline bool isIOSColdUpdate = false;
-    static inline std::string strClientId;  // empty: not set from outside
-    static inline bool hasStrClientId = false;
+    // The client id set from outside (scripts); none: the build's own. Assigning it is enough.
+    static inline std::optional<std::string> strClientId;
     static inline std::string loginUrl;
     static inline std::string snsId;
     static inline std::string wxAppId;

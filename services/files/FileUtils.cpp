@@ -230,9 +230,11 @@ std::string FileUtils::ReadVersionData(const std::string& filePath) {
     if (!fs::is_regular_file(filePath, ec)) return "";
     std::ifstream in(filePath, std::ios::binary);
     std::string line;
+    // The first line with any character decides, even when that is only white space: a
+    // version file is written as one line, and a blank first line means no version.
     while (std::getline(in, line)) {
-        std::string_view t = Trim(line);
-        if (!t.empty()) return std::string(t);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) return std::string(Trim(line));
     }
     return "";
 }
@@ -268,7 +270,7 @@ void FileUtils::DelFiles(const std::string& dir, const std::string& extension) {
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code fec;
         if (!it->is_regular_file(fec)) continue;
-        // The extension as the platform names it: from the last dot of the file name, dot included.
+        // The extension is everything from the last dot of the file name, the dot included.
         std::string name = it->path().filename().string();
         size_t dot = name.rfind('.');
         if (dot != std::string::npos && name.substr(dot) == extension) doomed.push_back(it->path());

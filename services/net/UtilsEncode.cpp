@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/codec/Base64.h"
+#include "platform/core/Debug.h"
 #include "services/codec/MD5.h"
 #include "services/config/ClientSettings.h"
 
@@ -174,6 +175,15 @@ std::string UtilsEncode::DecodePluginData(std::string_view base64Text) {
 std::string UtilsEncode::DecodePluginData(std::string_view base64Text, const Secrets& secrets) {
     std::vector<uint8_t> bytes;
     if (!engine::Base64::TryDecode(base64Text, bytes) || bytes.empty() || bytes.size() % kBlock != 0) return "";
+    // Only the lengths go to the log: the text and the secrets stay out of it.
+    const size_t wrapping = secrets.prefix.size() + secrets.suffix.size();
+    if (bytes.size() <= wrapping) {
+        engine::Debug::LogError("UtilsEncode: plug-in data of " + std::to_string(bytes.size()) +
+                                " bytes is too short to hold its prefix and suffix (" +
+                                std::to_string(secrets.prefix.size()) + " + " + std::to_string(secrets.suffix.size()) +
+                                " bytes) and a text between them");
+        return "";
+    }
     std::vector<uint8_t> keyBytes(secrets.desKey.begin(), secrets.desKey.end());
     if (keyBytes.size() != DES_KEY_SIZE) return "";
     DesKey des(keyBytes);

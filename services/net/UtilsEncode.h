@@ -71,7 +71,8 @@ public:
     static std::string GetMd5(std::string_view source);
 
     // The plug-in data codec's inverse: Base64, DES-ECB decryption, then the text between the
-    // prefix (at position 0) and the last suffix (past the prefix). Empty when any of it fails.
+    // prefix (at position 0) and the last suffix (past the prefix). Empty when any of it fails;
+    // data too short to hold the prefix, the suffix and a text between them is logged as an error.
     static std::string DecodePluginData(std::string_view base64Text);
     static std::string DecodePluginData(std::string_view base64Text, const Secrets& secrets);
 };

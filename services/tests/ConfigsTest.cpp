@@ -49,6 +49,14 @@ TEST_F(ConfigsTest, ClientIdComesFromTheBuildUntilSetFromOutside) {
     EXPECT_EQ(Configs::clientId(), "from_script");
     Configs::SetStrClientId("");
     EXPECT_EQ(Configs::clientId(), "");
+    // Scripts assign the field itself.
+    Configs::Reset();
+    Configs::strClientId = "assigned";
+    EXPECT_EQ(Configs::clientId(), "assigned");
+    Configs::strClientId = "";
+    EXPECT_EQ(Configs::clientId(), "");
+    Configs::strClientId.reset();
+    EXPECT_EQ(Configs::clientId(), "android_5.71_ddz.mj");
 }
 
 TEST_F(ConfigsTest, FishVersionIsTheSecondPiece) {

@@ -116,9 +116,13 @@ TEST_F(FileUtilsTest, LineFiles) {
 TEST_F(FileUtilsTest, VersionFiles) {
     const std::pair<const char*, const char*> cases[] = {
         {"\n\n  1.2.3  \n4.5.6\n", "1.2.3"},
-        {"   \n\t\n2.0\r\n", "2.0"},
+        {"\r\n\r\n2.0\r\n", "2.0"},
         {"", ""},
-        {"\n \n", ""},
+        {"\n\n", ""},
+        // A line of white space is the first non-empty line: its trimmed text, not the next line.
+        {"   \n\t\n2.0\r\n", ""},
+        {"\n \n3.0\n", ""},
+        {" \t\r\n3.0\n", ""},
         {"7", "7"},
     };
     for (auto [content, version] : cases) {

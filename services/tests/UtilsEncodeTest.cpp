@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "platform/codec/Base64.h"
+#include "platform/core/Debug.h"
 #include "services/config/ClientSettings.h"
 
 namespace services {
@@ -139,6 +140,34 @@ TEST(UtilsEncodeTest, PluginDataDecodes) {
     EXPECT_EQ(UtilsEncode::DecodePluginData(rt, {"otherKey", kSecrets.prefix, kSecrets.suffix}), "");
     EXPECT_EQ(UtilsEncode::DecodePluginData(UtilsEncode::DesNicaiAndBase64("", UtilsEncode::kPluginData, kSecrets), kSecrets),
               "");
+}
+
+// Decrypted data no longer than prefix + suffix (6 + 18 bytes) cannot hold a text: a clear error,
+// whatever those bytes are (even a prefix and a cut suffix).
+TEST(UtilsEncodeTest, PluginDataShorterThanItsWrappingIsAnError) {
+    auto encrypted = [](std::string_view plain) {
+        std::vector<uint8_t> bytes(plain.begin(), plain.end());
+        bytes.resize((bytes.size() + 7) / 8 * 8, 0);
+        std::vector<uint8_t> out;
+        for (size_t i = 0; i < bytes.size(); i += 8) {
+            auto block = UtilsEncode::Encrypt8(std::span(bytes).subspan(i, 8),
+                                               std::span(reinterpret_cast<const uint8_t*>(kSecrets.desKey.data()), 8));
+            out.insert(out.end(), block.begin(), block.end());
+        }
+        return engine::Base64::Encode(out);
+    };
+    const std::string shortTexts[] = {"PreFix", "PreFixsfx_eighte", "PreFixsfx_eighteen_char", "PreFixsfx_eighteen_chars",
+                                      "x"};
+    for (const auto& plain : shortTexts) {
+        engine::Debug::Capture cap;
+        EXPECT_EQ(UtilsEncode::DecodePluginData(encrypted(plain), kSecrets), "") << plain;
+        EXPECT_EQ(cap.Count(engine::LogType::Error), 1u) << plain;
+        EXPECT_TRUE(cap.Contains("too short")) << plain;
+        EXPECT_FALSE(cap.Contains(kSecrets.prefix)) << plain;
+    }
+    engine::Debug::Capture cap;
+    EXPECT_EQ(UtilsEncode::DecodePluginData(encrypted("PreFixAsfx_eighteen_chars"), kSecrets), "A");
+    EXPECT_EQ(cap.Count(engine::LogType::Error), 0u);
 }
 
 class UtilsEncodeSettingsTest : public ::testing::Test {
