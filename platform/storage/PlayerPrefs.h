@@ -2,7 +2,9 @@
 // The engine's key-value settings store: one SQLite file, "prefs.sqlite", under the persistent
 // data path. Every Set/Delete commits on its own (WAL journal), so a crash between writes loses
 // nothing already written; Save only checkpoints. Values are typed: reading a key with the wrong
-// getter gives the default, as the engine the client was written for did. Thread-safe.
+// getter gives the default, so a setting whose type changed between versions reads as unset
+// instead of as a misread number. A file that cannot be written opens for reading: reads work,
+// and every write raises std::runtime_error. Every error names the file. Thread-safe.
 #include <string>
 
 namespace engine {

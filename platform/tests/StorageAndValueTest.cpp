@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 #include <type_traits>
@@ -48,11 +53,77 @@ TEST_F(PlayerPrefsTest, DeleteAndOverwrite) {
 }
 
 TEST_F(PlayerPrefsTest, FollowsThePersistentPath) {
+    const auto first = root() / "persistent";
     PlayerPrefs::SetInt("here", 1);
+    EXPECT_EQ(PlayerPrefs::FilePath(), (first / "prefs.sqlite").string());
     auto other = root() / "other";
     Application::SetPersistentDataPath(other.string());
+    EXPECT_EQ(PlayerPrefs::FilePath(), (other / "prefs.sqlite").string());
     EXPECT_FALSE(PlayerPrefs::HasKey("here"));
-    EXPECT_TRUE(std::filesystem::exists(other / "prefs.sqlite") || !PlayerPrefs::HasKey("x"));
+    PlayerPrefs::SetInt("there", 2);
+    EXPECT_TRUE(std::filesystem::exists(other / "prefs.sqlite"));
+    Application::SetPersistentDataPath(first.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("here"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("there"));
+    Application::SetPersistentDataPath(other.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("there"), 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("here"));
+}
+
+// A store this process may not write still gives its settings; writes fail naming the file.
+// The checks run in a child that, when the tests run as root (who may write anything), gives
+// up root first, so the file is truly out of its reach.
+TEST_F(PlayerPrefsTest, ReadOnlyFileOpensForReading) {
+    PlayerPrefs::SetInt("volume", 7);
+    PlayerPrefs::SetString("name", "kept");
+    PlayerPrefs::Close();
+    const auto dir = root() / "persistent";
+    namespace fs = std::filesystem;
+    fs::permissions(dir / "prefs.sqlite", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string file = (dir / "prefs.sqlite").string();
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(10);
+            int code = 0;
+            try {
+                if (PlayerPrefs::GetInt("volume") != 7) code = 1;
+                else if (PlayerPrefs::GetString("name") != "kept") code = 2;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "read failed: %s\n", e.what());
+                code = 3;
+            }
+            for (auto write : {+[] { PlayerPrefs::SetInt("volume", 8); }, +[] { PlayerPrefs::DeleteKey("name"); },
+                               +[] { PlayerPrefs::DeleteAll(); }}) {
+                try {
+                    write();
+                    if (!code) code = 4;
+                } catch (const std::runtime_error& e) {
+                    if (std::string(e.what()).find(file) == std::string::npos && !code) code = 5;
+                }
+            }
+            if (!code && PlayerPrefs::GetInt("volume") != 7) code = 6;
+            PlayerPrefs::Save();
+            PlayerPrefs::Close();
+            std::fprintf(stderr, "result %d\n", code);
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "result 0");
+    fs::permissions(dir, fs::perms::owner_all);
+}
+
+TEST_F(PlayerPrefsTest, OpenErrorsNameTheFile) {
+    // The data path is a plain file: the store cannot be made under it.
+    const auto blocker = root() / "blocker";
+    { std::ofstream(blocker) << "x"; }
+    Application::SetPersistentDataPath(blocker.string());
+    try {
+        PlayerPrefs::SetInt("k", 1);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find((blocker / "prefs.sqlite").string()), std::string::npos) << e.what();
+    }
 }
 
 TEST(ValueTest, DisplayTexts) {
