@@ -3,29 +3,65 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <string>
 
 namespace framework {
 
 static_assert(std::endian::native == std::endian::little, "the stream assumes a little-endian host");
 
-DataStream::DataStream(bool isBigEndian) : mBEMode(isBigEndian) {}
+namespace {
 
-DataStream::DataStream(std::span<const uint8_t> buffer, bool isBigEndian)
-    : mMemStream(buffer.begin(), buffer.end()), expandable_(false), mBEMode(isBigEndian) {}
-
-DataStream::DataStream(std::span<const uint8_t> buffer, size_t index, size_t count, bool isBigEndian)
-    : expandable_(false), mBEMode(isBigEndian) {
+std::span<uint8_t> Slice(std::span<uint8_t> buffer, size_t index, size_t count) {
     if (index > buffer.size() || count > buffer.size() - index)
         throw std::out_of_range("DataStream: slice outside the buffer");
-    mMemStream.assign(buffer.begin() + static_cast<std::ptrdiff_t>(index),
-                      buffer.begin() + static_cast<std::ptrdiff_t>(index + count));
+    return buffer.subspan(index, count);
+}
+
+[[noreturn]] void TooLong(int64_t position) {
+    throw std::out_of_range("DataStream: position " + std::to_string(position) +
+                            " is beyond the largest stream of " + std::to_string(DataStream::kMaxLength) + " bytes");
+}
+
+}  // namespace
+
+DataStream::DataStream(bool isBigEndian) : mBEMode(isBigEndian) {}
+
+DataStream::DataStream(std::span<uint8_t> buffer, bool isBigEndian)
+    : growable_(nullptr), fixed_(buffer), mBEMode(isBigEndian) {
+    if (buffer.size() > static_cast<size_t>(kMaxLength)) TooLong(static_cast<int64_t>(buffer.size()));
+}
+
+DataStream::DataStream(std::span<uint8_t> buffer, size_t index, size_t count, bool isBigEndian)
+    : DataStream(Slice(buffer, index, count), isBigEndian) {}
+
+// The array is never written: writable_ is false.
+DataStream::DataStream(std::span<const uint8_t> buffer, bool isBigEndian)
+    : DataStream(std::span<uint8_t>(const_cast<uint8_t*>(buffer.data()), buffer.size()), isBigEndian) {
+    writable_ = false;
+}
+
+DataStream::DataStream(std::span<const uint8_t> buffer, size_t index, size_t count, bool isBigEndian)
+    : DataStream(std::span<uint8_t>(const_cast<uint8_t*>(buffer.data()), buffer.size()), index, count, isBigEndian) {
+    writable_ = false;
+}
+
+void DataStream::InitWithMemoryStream(std::vector<uint8_t>& ms, bool isBigEndian) {
+    if (ms.size() > static_cast<size_t>(kMaxLength)) TooLong(static_cast<int64_t>(ms.size()));
+    mMemStream.clear();
+    mMemStream.shrink_to_fit();
+    growable_ = &ms;
+    fixed_ = {};
+    writable_ = true;
+    position_ = 0;
+    closed_ = false;
+    mBEMode = isBigEndian;
 }
 
 void DataStream::Close() {
     mMemStream.clear();
     mMemStream.shrink_to_fit();
+    growable_ = &mMemStream;
+    fixed_ = {};
     position_ = 0;
     closed_ = true;
 }
@@ -37,40 +73,48 @@ void DataStream::CheckOpen() const {
 void DataStream::Position(int64_t value) {
     CheckOpen();
     if (value < 0) throw std::out_of_range("DataStream: negative position");
+    if (value > kMaxLength) TooLong(value);
     position_ = value;
 }
 
 int64_t DataStream::Length() const {
     CheckOpen();
-    return static_cast<int64_t>(mMemStream.size());
+    return static_cast<int64_t>(Size());
 }
 
 int64_t DataStream::Seek(int64_t offset, SeekOrigin loc) {
     CheckOpen();
     int64_t base = loc == SeekOrigin::Begin ? 0 : loc == SeekOrigin::Current ? position_ : Length();
-    if ((offset < 0 && base + offset < 0) ||
-        (offset > 0 && base > std::numeric_limits<int64_t>::max() - offset))
-        throw std::out_of_range("DataStream: seek before the beginning of the stream");
-    position_ = base + offset;
+    // base is within [0, kMaxLength]: once the offset is too, the sum cannot overflow.
+    if (offset < -kMaxLength - 1) throw std::out_of_range("DataStream: seek before the beginning of the stream");
+    if (offset > kMaxLength) TooLong(offset);
+    const int64_t target = base + offset;
+    if (target < 0) throw std::out_of_range("DataStream: seek before the beginning of the stream");
+    if (target > kMaxLength) TooLong(target);
+    position_ = target;
     return position_;
 }
 
 std::vector<uint8_t> DataStream::ToByteArray() const {
     CheckOpen();
-    return mMemStream;
+    return std::vector<uint8_t>(Data(), Data() + Size());
 }
 
 void DataStream::WriteRaw(std::span<const uint8_t> bytes) {
     CheckOpen();
+    if (!writable_) throw std::logic_error("DataStream: the stream is over a read-only array");
+    // position_ <= kMaxLength, so the sum cannot overflow.
+    if (bytes.size() > static_cast<size_t>(kMaxLength - position_))
+        throw std::out_of_range("DataStream: a write of " + std::to_string(bytes.size()) + " bytes at " +
+                                std::to_string(position_) + " passes the largest stream of " +
+                                std::to_string(kMaxLength) + " bytes");
     size_t pos = static_cast<size_t>(position_);
-    if (bytes.size() > std::numeric_limits<size_t>::max() - pos)
-        throw std::length_error("DataStream: stream too long");
     size_t end = pos + bytes.size();
-    if (end > mMemStream.size()) {
-        if (!expandable_) throw std::out_of_range("DataStream: the stream cannot grow past its buffer");
-        mMemStream.resize(end);
+    if (end > Size()) {
+        if (!growable_) throw std::out_of_range("DataStream: the stream cannot grow past its buffer");
+        growable_->resize(end);
     }
-    if (!bytes.empty()) std::memcpy(mMemStream.data() + pos, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(Data() + pos, bytes.data(), bytes.size());
     position_ = static_cast<int64_t>(end);
 }
 
@@ -90,11 +134,11 @@ uint8_t DataStream::ReadByte() {
 
 void DataStream::ReadInto(uint8_t* out, size_t n) {
     CheckOpen();
-    size_t size = mMemStream.size();
+    size_t size = Size();
     size_t pos = static_cast<size_t>(position_);
     if (pos > size || n > size - pos)
         throw EndOfStreamError("DataStream: unable to read " + std::to_string(n) + " bytes beyond the end of the stream");
-    std::memcpy(out, mMemStream.data() + pos, n);
+    std::memcpy(out, Data() + pos, n);
     position_ += static_cast<int64_t>(n);
 }
 

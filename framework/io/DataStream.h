@@ -3,9 +3,13 @@
 // unless the stream is in big-endian mode, in which case their bytes are reversed; single bytes
 // and raw writes are never reversed. The hall socket builds its outgoing frames with it.
 //
-// Like the platform's memory stream, a stream made empty grows on write, while a stream made
-// over an existing array (a copy of it, or of a slice) keeps that length: writing past its end
-// raises. Reading past the end raises EndOfStreamError and consumes nothing.
+// A stream made empty owns its bytes and grows on write. InitWithMemoryStream puts it on the
+// caller's growable vector instead. A stream made over an existing array works on that array in
+// place (no copy: what is written through the stream is in the caller's array) and keeps its
+// length, so writing past its end raises; over a const array every write raises. The caller
+// keeps the array alive while the stream uses it. Reading past the end raises EndOfStreamError
+// and consumes nothing. A stream holds at most kMaxLength bytes: a position or a write beyond it
+// raises std::out_of_range, before any memory is taken.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,9 +27,28 @@ enum class SeekOrigin { Begin, Current, End };
 
 class DataStream {
 public:
+    // The stream may point at its own storage: it is not copied or moved.
+    DataStream(const DataStream&) = delete;
+    DataStream& operator=(const DataStream&) = delete;
+
+    static constexpr int64_t kMaxLength = 0x7FFFFFFF;  // 2 GiB - 1
+
     explicit DataStream(bool isBigEndian = false);
+    DataStream(std::span<uint8_t> buffer, bool isBigEndian);
+    DataStream(std::span<uint8_t> buffer, size_t index, size_t count, bool isBigEndian);
+    DataStream(std::vector<uint8_t>& buffer, bool isBigEndian) : DataStream(std::span<uint8_t>(buffer), isBigEndian) {}
+    DataStream(std::vector<uint8_t>& buffer, size_t index, size_t count, bool isBigEndian)
+        : DataStream(std::span<uint8_t>(buffer), index, count, isBigEndian) {}
+    // Read-only: every write raises std::logic_error.
     DataStream(std::span<const uint8_t> buffer, bool isBigEndian);
     DataStream(std::span<const uint8_t> buffer, size_t index, size_t count, bool isBigEndian);
+    // A temporary array would be gone before the stream reads it.
+    DataStream(std::vector<uint8_t>&&, bool) = delete;
+    DataStream(std::vector<uint8_t>&&, size_t, size_t, bool) = delete;
+
+    // Puts the stream on ms, at position 0: its bytes are the stream's, and writes grow it. ms
+    // must outlive the stream's use of it.
+    void InitWithMemoryStream(std::vector<uint8_t>& ms, bool isBigEndian);
 
     // Empties the stream; any later use raises std::logic_error.
     void Close();
@@ -87,9 +110,15 @@ private:
     // Copies n bytes at the position and advances, or raises without advancing.
     void ReadInto(uint8_t* out, size_t n);
 
-    std::vector<uint8_t> mMemStream;
+    size_t Size() const { return growable_ ? growable_->size() : fixed_.size(); }
+    uint8_t* Data() { return growable_ ? growable_->data() : fixed_.data(); }
+    const uint8_t* Data() const { return growable_ ? growable_->data() : fixed_.data(); }
+
+    std::vector<uint8_t> mMemStream;                 // the bytes of a stream that owns them
+    std::vector<uint8_t>* growable_ = &mMemStream;   // growable storage, or null over a fixed array
+    std::span<uint8_t> fixed_;                       // the caller's array
+    bool writable_ = true;
     int64_t position_ = 0;
-    bool expandable_ = true;
     bool closed_ = false;
     bool mBEMode = false;
 };

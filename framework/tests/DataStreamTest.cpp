@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace framework {
@@ -85,7 +86,8 @@ TEST(DataStreamTest, RoundTripPerWidth) {
 }
 
 TEST(DataStreamTest, ReadPastTheEndRaisesAndConsumesNothing) {
-    DataStream s(Bytes{1, 2}, true);
+    Bytes two{1, 2};
+    DataStream s(two, true);
     EXPECT_THROW(s.ReadInt32(), EndOfStreamError);
     EXPECT_EQ(s.Position(), 0);
     EXPECT_EQ(s.ReadInt16(), 0x0102);
@@ -107,11 +109,74 @@ TEST(DataStreamTest, StreamOverAnArrayReadsBigEndianFrames) {
 }
 
 TEST(DataStreamTest, StreamOverAnArrayDoesNotGrow) {
-    DataStream s(Bytes{0, 0, 0, 0}, false);
+    Bytes four{0, 0, 0, 0};
+    DataStream s(four, false);
     s.WriteInt16(0x0201);
     EXPECT_EQ(s.ToByteArray(), (Bytes{1, 2, 0, 0}));
     EXPECT_THROW(s.WriteInt32(5), std::out_of_range);
     EXPECT_EQ(s.Position(), 2);
+}
+
+// The stream works on the caller's array: writes land in it, and bytes changed in it are read.
+TEST(DataStreamTest, StreamOverAnArrayWritesIntoIt) {
+    Bytes frame(8, 0);
+    DataStream whole(frame, true);
+    whole.WriteInt32(0x01020304);
+    EXPECT_EQ(frame, (Bytes{1, 2, 3, 4, 0, 0, 0, 0}));
+    frame[4] = 0x2A;
+    EXPECT_EQ(whole.ReadByte(), 0x2A);
+
+    DataStream slice(frame, 5, 3, false);
+    slice.WriteUInt16(0xBBAA);
+    EXPECT_EQ(frame, (Bytes{1, 2, 3, 4, 0x2A, 0xAA, 0xBB, 0}));
+    EXPECT_THROW(slice.WriteUInt16(1), std::out_of_range);
+    EXPECT_EQ(frame[7], 0);
+
+    // Over a const array the stream reads and refuses every write.
+    const Bytes fixed{0, 7};
+    DataStream readOnly(fixed, true);
+    EXPECT_EQ(readOnly.ReadUInt16(), 7);
+    readOnly.Position(0);
+    EXPECT_THROW(readOnly.WriteByte(1), std::logic_error);
+    EXPECT_EQ(fixed, (Bytes{0, 7}));
+}
+
+TEST(DataStreamTest, InitWithMemoryStreamUsesTheCallersVector) {
+    Bytes ms{9, 9};
+    DataStream s(false);
+    s.WriteByte(1);
+    s.InitWithMemoryStream(ms, true);
+    EXPECT_TRUE(s.IsBigEndian());
+    EXPECT_EQ(s.Position(), 0);
+    EXPECT_EQ(s.Length(), 2);
+    EXPECT_EQ(s.ReadUInt16(), 0x0909);
+    s.WriteInt32(1);  // grows the caller's vector
+    EXPECT_EQ(ms, (Bytes{9, 9, 0, 0, 0, 1}));
+    EXPECT_EQ(s.ToByteArray(), ms);
+    s.Close();
+    EXPECT_EQ(ms.size(), 6u);  // closing leaves the caller's bytes alone
+}
+
+// A stream holds at most 2 GiB - 1 bytes; a position or a write past that is refused up front
+// instead of asking for the memory.
+TEST(DataStreamTest, PositionsBeyondTwoGiBAreRefused) {
+    const int64_t positions[] = {int64_t{1} << 62, DataStream::kMaxLength + 1, INT64_MAX};
+    for (int64_t p : positions) {
+        DataStream s(true);
+        EXPECT_THROW(s.Position(p), std::out_of_range) << p;
+        EXPECT_THROW(s.Seek(p, SeekOrigin::Begin), std::out_of_range) << p;
+        EXPECT_EQ(s.Position(), 0) << p;
+    }
+    DataStream s(true);
+    s.Position(DataStream::kMaxLength);
+    EXPECT_THROW(s.WriteByte(1), std::out_of_range);
+    EXPECT_THROW(s.Seek(1, SeekOrigin::Current), std::out_of_range);
+    EXPECT_EQ(s.Length(), 0);
+    try {
+        s.Position(int64_t{1} << 62);
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("2147483647"), std::string::npos) << e.what();
+    }
 }
 
 TEST(DataStreamTest, PositionSeekAndGaps) {

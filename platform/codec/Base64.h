@@ -1,7 +1,8 @@
 #pragma once
-// Standard Base64 (RFC 4648 alphabet, "=" padding). Decoding accepts what the platform's decoder
-// accepted: white space (space, tab, CR, LF) anywhere is skipped, the rest must be whole groups
-// of four with at most two "=" at the very end. Anything else is a Base64FormatError.
+// Standard Base64 (RFC 4648 alphabet, "=" padding). Decoding skips white space (space, tab, CR,
+// LF) anywhere, since servers and settings files wrap long values over lines; the rest must be
+// whole groups of four with at most two "=" at the very end. Anything else is a
+// Base64FormatError.
 #include <cstdint>
 #include <span>
 #include <stdexcept>

@@ -25,12 +25,54 @@ void CheckCapacity(size_t n) {
 
 ByteBuffer::ByteBuffer(size_t capacity) {
     CheckCapacity(capacity);
-    _buffer.assign(capacity, 0);
+    own_.assign(capacity, 0);
+    _buffer = own_;
 }
 
-ByteBuffer::ByteBuffer(std::vector<uint8_t> bytes) : _buffer(std::move(bytes)) {
+ByteBuffer::ByteBuffer(std::span<uint8_t> bytes) : _buffer(bytes) {
     CheckCapacity(_buffer.size());
     _writerIndex = Capacity();
+}
+
+ByteBuffer::ByteBuffer(std::vector<uint8_t>&& bytes) : own_(std::move(bytes)) {
+    CheckCapacity(own_.size());
+    _buffer = own_;
+    _writerIndex = Capacity();
+}
+
+// Positions and marks come along; owned storage is copied, a wrapped array is shared.
+void ByteBuffer::Adopt(const ByteBuffer& other) {
+    const bool owned = other._buffer.data() == other.own_.data();
+    own_ = other.own_;
+    _buffer = owned ? std::span<uint8_t>(own_) : other._buffer;
+    _readerIndex = other._readerIndex;
+    _writerIndex = other._writerIndex;
+    _markedReaderIndex = other._markedReaderIndex;
+    _markedWriterIndex = other._markedWriterIndex;
+}
+
+ByteBuffer::ByteBuffer(const ByteBuffer& other) { Adopt(other); }
+
+ByteBuffer& ByteBuffer::operator=(const ByteBuffer& other) {
+    if (this != &other) Adopt(other);
+    return *this;
+}
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept { *this = std::move(other); }
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+    if (this == &other) return *this;
+    const bool owned = other._buffer.data() == other.own_.data();
+    own_ = std::move(other.own_);
+    _buffer = owned ? std::span<uint8_t>(own_) : other._buffer;
+    _readerIndex = other._readerIndex;
+    _writerIndex = other._writerIndex;
+    _markedReaderIndex = other._markedReaderIndex;
+    _markedWriterIndex = other._markedWriterIndex;
+    other.own_.clear();
+    other._buffer = {};
+    other.Clear();
+    return *this;
 }
 
 void ByteBuffer::Clear() { _readerIndex = _writerIndex = _markedReaderIndex = _markedWriterIndex = 0; }

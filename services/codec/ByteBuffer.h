@@ -3,10 +3,14 @@
 // fishing hot-update code's binary records. Strings are a u16 N (UTF-8 length + 1), the bytes
 // and a 0 byte; lists are an i32 count and the items; vectors are 2 to 4 floats.
 //
-// As on the platform the scripts were written for, reads are bounded by the capacity, not by
-// the writer index: reading unwritten bytes returns what the storage holds (CheckReaderIndex is
-// there for callers that want the stricter rule). Any access past the capacity raises
-// std::out_of_range and moves no position; the capacity never grows. Not thread-safe.
+// Reads are bounded by the capacity, not by the writer index: the hot-update scripts read
+// records whose writer index they moved themselves, so reading unwritten bytes gives what the
+// storage holds (CheckReaderIndex is there for callers that want the stricter rule). Any access
+// past the capacity raises std::out_of_range and moves no position; the capacity never grows.
+//
+// A buffer made around an array works on that array in place: writes land in the caller's
+// array, which must outlive the buffer. A buffer made with a capacity, or from a vector given
+// up to it, owns its storage. Not thread-safe.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -21,11 +25,18 @@ public:
     static constexpr size_t kMaxUtfBytes = 65534;
 
     explicit ByteBuffer(size_t capacity);
-    // Uses the array as the storage; all of it is readable.
-    explicit ByteBuffer(std::vector<uint8_t> bytes);
+    // Uses the caller's array as the storage, without copying; all of it is readable.
+    explicit ByteBuffer(std::span<uint8_t> bytes);
+    // Takes the vector over as the storage (no copy); all of it is readable.
+    explicit ByteBuffer(std::vector<uint8_t>&& bytes);
+    // The storage may be the buffer's own: a copy or a move re-points it.
+    ByteBuffer(const ByteBuffer& other);
+    ByteBuffer& operator=(const ByteBuffer& other);
+    ByteBuffer(ByteBuffer&& other) noexcept;
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept;
 
-    std::vector<uint8_t>& GetBuffer() { return _buffer; }
-    const std::vector<uint8_t>& GetBuffer() const { return _buffer; }
+    std::span<uint8_t> GetBuffer() { return _buffer; }
+    std::span<const uint8_t> GetBuffer() const { return _buffer; }
     int Capacity() const { return static_cast<int>(_buffer.size()); }
 
     int ReaderIndex() const { return _readerIndex; }
@@ -114,7 +125,10 @@ private:
     size_t ReadSpan(size_t n) const;
     size_t WriteSpan(size_t n) const;
 
-    std::vector<uint8_t> _buffer;
+    void Adopt(const ByteBuffer& other);
+
+    std::vector<uint8_t> own_;   // the storage when the buffer owns it
+    std::span<uint8_t> _buffer;  // own_ or the caller's array
     int _readerIndex = 0;
     int _writerIndex = 0;
     int _markedReaderIndex = 0;

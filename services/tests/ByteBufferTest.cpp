@@ -159,6 +159,32 @@ TEST(ByteBufferTest, WrappedArrayIsFullyReadable) {
     EXPECT_THROW(b.WriteByte(1), std::out_of_range);
 }
 
+// The caller's array is the storage: what the buffer writes is in the array, and the reverse.
+TEST(ByteBufferTest, WrappedArrayIsUsedInPlace) {
+    Bytes record(6, 0);
+    ByteBuffer b{std::span<uint8_t>(record)};
+    EXPECT_EQ(b.GetBuffer().data(), record.data());
+    b.Clear();
+    b.WriteInt(0x04030201);
+    b.WriteShort(0x0605);
+    EXPECT_EQ(record, (Bytes{1, 2, 3, 4, 5, 6}));
+    record[0] = 9;
+    EXPECT_EQ(b.ReadByte(), 9);
+    b.DiscardReadBytes();
+    EXPECT_EQ(record[0], 2);
+
+    // A copy of an owning buffer has storage of its own; a moved buffer keeps the bytes.
+    ByteBuffer owner(4);
+    owner.WriteShort(7);
+    ByteBuffer copy = owner;
+    copy.Clear();
+    copy.WriteShort(8);
+    EXPECT_EQ(owner.ReadShort(), 7);
+    ByteBuffer moved = std::move(copy);
+    EXPECT_EQ(moved.ReadShort(), 8);
+    EXPECT_EQ(moved.WriterIndex(), 2);
+}
+
 TEST(ByteBufferTest, AccessPastTheCapacityRaisesWithoutMoving) {
     ByteBuffer b(6);
     b.WriteInt(5);
