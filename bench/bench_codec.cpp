@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "platform/core/Application.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -69,6 +70,44 @@ void BM_Inflate64KiB(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(plain.size()) / static_cast<double>(packed.size());
 }
 BENCHMARK(BM_Inflate64KiB);
+
+// The pair for the 1 MiB frame: the client's frame inflate (a new result vector per call) and,
+// as the anchor, raw zlib inflate into a buffer allocated once, in the same run.
+void BM_Inflate1MiB(benchmark::State& state) {
+    const auto plain = HallPayload(1 << 20);
+    const auto packed = *services::ZlibCompress::CompressBytes(plain);
+    for (auto _ : state) {
+        auto out = services::ZlibCompress::DecompressBytesSubOne(packed);
+        if (!out || out->size() != plain.size()) state.SkipWithError("inflate failed");
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(plain.size()));
+}
+BENCHMARK(BM_Inflate1MiB)->Unit(benchmark::kMicrosecond);
+
+void BM_Inflate1MiBRawZlibAnchor(benchmark::State& state) {
+    const auto plain = HallPayload(1 << 20);
+    auto packed = *services::ZlibCompress::CompressBytes(plain);
+    std::vector<uint8_t> out(plain.size() + 1);
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) {
+        state.SkipWithError("inflateInit failed");
+        return;
+    }
+    for (auto _ : state) {
+        inflateReset(&zs);
+        zs.next_in = packed.data();
+        zs.avail_in = static_cast<uInt>(packed.size());
+        zs.next_out = out.data();
+        zs.avail_out = static_cast<uInt>(out.size());
+        if (inflate(&zs, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    inflateEnd(&zs);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(plain.size()));
+}
+BENCHMARK(BM_Inflate1MiBRawZlibAnchor)->Unit(benchmark::kMicrosecond);
 
 void BM_SignOneRequest(benchmark::State& state) {
     // An order request: the secrets are read from the settings on every call, as in use.

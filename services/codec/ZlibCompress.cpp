@@ -162,11 +162,12 @@ std::optional<std::vector<uint8_t>> ZlibCompress::CompressBytes(std::span<const 
 
 namespace {
 
-// One inflate state and output scratch per thread, reset between payloads: setting zlib up costs
-// more than inflating a typical small frame, and the result is copied out at its exact size.
+// One inflate state per thread, reset between payloads: setting zlib up costs more than
+// inflating a typical small frame. The output goes straight into the result, sized from the
+// ratio this thread saw last, so a run of similar payloads needs neither a regrowth nor a copy.
 struct ThreadInflater {
     ZStream z{false};
-    std::vector<uint8_t> scratch;
+    double ratio = 4;  // output bytes per input byte of the last payload
 };
 
 ThreadInflater& Inflater() {
@@ -174,7 +175,9 @@ ThreadInflater& Inflater() {
     return t;
 }
 
-constexpr size_t kKeptScratch = 1u << 20;  // larger scratch is released after use
+// Bounds the first guess so that one highly compressed payload does not make every later small
+// one allocate its size.
+constexpr double kMaxGuessRatio = 16;
 
 }  // namespace
 
@@ -186,17 +189,10 @@ std::optional<std::vector<uint8_t>> ZlibCompress::DecompressBytes(std::span<cons
         // A reset keeps the buffer pointers: input left over by an earlier payload must go.
         zs.next_in = nullptr;
         zs.avail_in = 0;
-        std::vector<uint8_t>& out = t.scratch;
-        struct Trim {
-            std::vector<uint8_t>& v;
-            ~Trim() {
-                if (v.size() > kKeptScratch) std::vector<uint8_t>().swap(v);
-            }
-        } trim{out};
         // Output may reach maxOut + 1 so that going past the limit is seen.
         const size_t cap = maxOut == SIZE_MAX ? maxOut : maxOut + 1;
-        const size_t want = std::min(cap, std::max<size_t>(bytes.size() * 4, 1024));
-        if (out.size() < want) out.resize(want);
+        const double guess = static_cast<double>(bytes.size()) * t.ratio * 1.05 + 64;
+        std::vector<uint8_t> out(std::min(cap, std::max<size_t>(1024, static_cast<size_t>(std::min(guess, 1e15)))));
         const uint8_t* next = bytes.data();
         size_t left = bytes.size();
         size_t used = 0;
@@ -207,13 +203,11 @@ std::optional<std::vector<uint8_t>> ZlibCompress::DecompressBytes(std::span<cons
                 next += zs.avail_in;
                 left -= zs.avail_in;
             }
-            // The scratch may be larger than this call's limit: the limit is what counts.
-            const size_t limit = std::min(out.size(), cap);
-            if (used == limit) {
-                if (limit >= cap) return std::nullopt;
-                out.resize(std::min(cap, out.size() * 2));
+            if (used == out.size()) {
+                if (out.size() >= cap) return std::nullopt;
+                out.resize(out.size() > cap / 2 ? cap : out.size() * 2);
             }
-            const size_t room = std::min<size_t>(std::min(out.size(), cap) - used, UINT_MAX);
+            const size_t room = std::min<size_t>(out.size() - used, UINT_MAX);
             zs.next_out = out.data() + used;
             zs.avail_out = static_cast<uInt>(room);
             int rc = inflate(&zs, Z_NO_FLUSH);
@@ -223,7 +217,11 @@ std::optional<std::vector<uint8_t>> ZlibCompress::DecompressBytes(std::span<cons
             if (zs.avail_out != 0 && zs.avail_in == 0 && left == 0) return std::nullopt;  // truncated
         }
         if (used > maxOut) return std::nullopt;
-        return std::vector<uint8_t>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(used));
+        const size_t consumed = bytes.size() - left - zs.avail_in;
+        if (consumed > 0)
+            t.ratio = std::clamp(static_cast<double>(used) / static_cast<double>(consumed), 1.0, kMaxGuessRatio);
+        out.resize(used);  // shrinks in place
+        return out;
     } catch (const std::exception&) {
         return std::nullopt;
     }

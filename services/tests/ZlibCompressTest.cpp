@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -111,14 +113,49 @@ TEST(ZlibCompressTest, OutputLimitFailsLikeABadStream) {
     EXPECT_FALSE(ZlibCompress::DecompressBytes(packed, 0));
     EXPECT_EQ(ZlibCompress::DecompressBytes(*ZlibCompress::CompressBytes({}), 0), Bytes{});
 
-    // A 17 MiB bomb of zeros is refused at the default network limit.
-    const Bytes bomb = *ZlibCompress::CompressBytes(Bytes(17u << 20, 0));
-    EXPECT_LT(bomb.size(), 50000u);
-    EXPECT_FALSE(ZlibCompress::DecompressBytes(bomb));
-    EXPECT_FALSE(ZlibCompress::DecompressBytesSubOne(bomb));
+}
 
-    std::stringstream in(std::string(bomb.begin(), bomb.end()));
-    EXPECT_EQ(ZlibCompress::DecompressStream(in), nullptr);
+// The 16 MiB bound is for network frames (and wherever a caller passes a bound); a 17 MiB
+// payload inflates whole in every other form.
+TEST(ZlibCompressTest, OnlyFramesAreBoundedByDefault) {
+    const size_t size = 17u << 20;
+    const Bytes packed = *ZlibCompress::CompressBytes(Repetitive(size));
+    EXPECT_LT(packed.size(), 100000u);
+    const std::string packedText(packed.begin(), packed.end());
+    const std::string base64 = engine::Base64::Encode(packed);
+    struct Case {
+        const char* form;
+        std::function<std::optional<size_t>()> inflatedSize;
+        bool ok;
+    };
+    auto size_of = [](const auto& r) -> std::optional<size_t> {
+        if (!r) return std::nullopt;
+        return r->size();
+    };
+    auto streamSize = [&](size_t maxOut) -> std::optional<size_t> {
+        std::stringstream in(packedText);
+        auto out = ZlibCompress::DecompressStream(in, maxOut);
+        if (!out) return std::nullopt;
+        return out->str().size();
+    };
+    const Case cases[] = {
+        {"frame", [&] { return size_of(ZlibCompress::DecompressBytesSubOne(packed)); }, false},
+        {"bytes", [&] { return size_of(ZlibCompress::DecompressBytes(packed)); }, true},
+        {"bytes with a frame bound", [&] { return size_of(ZlibCompress::DecompressBytes(packed, ZlibCompress::kDefaultMaxOut)); },
+         false},
+        {"string", [&] { return size_of(ZlibCompress::DecompressString(base64)); }, true},
+        {"string with a bound", [&] { return size_of(ZlibCompress::DecompressString(base64, size - 1)); }, false},
+        {"stream", [&] { return streamSize(ZlibCompress::kNoLimit); }, true},
+        {"stream with a bound", [&] { return streamSize(ZlibCompress::kDefaultMaxOut); }, false},
+    };
+    for (const auto& c : cases) {
+        auto got = c.inflatedSize();
+        EXPECT_EQ(got.has_value(), c.ok) << c.form;
+        if (got && c.ok) {
+            EXPECT_EQ(*got, size) << c.form;
+        }
+    }
+    EXPECT_EQ(ZlibCompress::DecompressBytes(packed), Repetitive(size));
 }
 
 TEST(ZlibCompressTest, StringsRoundTripThroughBase64) {
@@ -176,6 +213,18 @@ TEST_F(ZlibCompressFileTest, FilesRoundTripOverAnOlderTarget) {
     EXPECT_EQ(ZlibCompress::DecompressBytes(Read(P("packed"))), plain);
     ASSERT_TRUE(ZlibCompress::DecompressFile(P("packed"), P("back")));
     EXPECT_EQ(Read(P("back")), plain);
+}
+
+TEST_F(ZlibCompressFileTest, FilesOverSixteenMiBInflateWhole) {
+    const Bytes plain = Repetitive((17u << 20) + 3);
+    Write(P("big"), plain);
+    ASSERT_TRUE(ZlibCompress::CompressFile(P("big"), P("big.z")));
+    ASSERT_TRUE(ZlibCompress::DecompressFile(P("big.z"), P("big.out")));
+    EXPECT_EQ(std::filesystem::file_size(P("big.out")), plain.size());
+    EXPECT_EQ(Read(P("big.out")), plain);
+    // A bound the caller passes still holds, and the partial target goes.
+    EXPECT_FALSE(ZlibCompress::DecompressFile(P("big.z"), P("bounded.out"), 16u << 20));
+    EXPECT_FALSE(std::filesystem::exists(P("bounded.out")));
 }
 
 TEST_F(ZlibCompressFileTest, OpenErrorsRaiseAndCopyErrorsGiveFalse) {
