@@ -11,7 +11,7 @@ struct RunOptions {
     int frames = 10;
     bool fast = false;
     std::string dataDir;
-    std::string settingsFile;
+    std::string settingsFile;  // empty: the settings installed beside the program
 };
 
 // The hall road: the server (empty: the embedded stand-in), how long to keep the heartbeat,

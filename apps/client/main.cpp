@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
     app.add_option("--app-data", appDataDir, "The installed application's data folder")->check(CLI::ExistingDirectory);
     app.add_option("--streaming-assets", streamingDir, "The folder of content shipped with the application")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--settings", options.settingsFile, "Client settings file")->check(CLI::ExistingFile);
+    app.add_option("--settings", options.settingsFile,
+                   "Client settings file (default: " + services::ClientSettings::DefaultPath() + ")")
+        ->check(CLI::ExistingFile);
 
     client::HallOptions hallOptions;
     CLI::App* hall = app.add_subcommand("hall", "Connect to the hall server, bind, keep the heartbeat, disconnect");

@@ -1,8 +1,10 @@
 #pragma once
-// Settings that ship with the client in a JSON file beside it (content/settings/client.json in
-// the source tree): service addresses, identities and every secret the build used to carry in
-// code. The file is read once at start; values are read by flat dotted key ("sns.appSecret").
-// A missing key reads as the fallback, never as a built-in secret.
+// Settings that ship with the client in a JSON file beside it: service addresses, identities
+// and every secret the build used to carry in code. The file is read once at start; values are
+// read by flat dotted key ("sns.appSecret"). A missing key reads as the fallback, never as a
+// built-in secret; a value of the wrong type reads as the fallback too, with a warning naming the
+// key and the value used (never the value found, which may be a secret). The file is parsed
+// with the depth bound of engine::ParseJson.
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,8 @@ public:
     static bool LoadFromText(std::string_view jsonText);
     // Loads DefaultPath() unless something was loaded already.
     static bool EnsureLoaded();
-    // The settings file of this build (compiled in; the runner may override it).
+    // The settings installed beside the program: <program folder>/../share/gamehall/settings/
+    // client.json (the runner's --settings overrides it).
     static std::string DefaultPath();
 
     static bool Has(std::string_view key);

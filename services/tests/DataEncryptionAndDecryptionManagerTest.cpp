@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "platform/codec/Base64.h"
 #include "services/config/ClientSettings.h"
 
@@ -10,35 +13,45 @@ namespace {
 
 using Cipher = DataEncryptionAndDecryptionManager;
 
+// The default key as the settings file the tests use holds it, read straight from the file.
+std::string ShippedKey() {
+    std::ifstream in(ClientSettings::DefaultPath());
+    return nlohmann::json::parse(in).at("crypto").at("aesKey").get<std::string>();
+}
+
 class CipherTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClientSettings::LoadFromText(R"({"crypto": {"aesKey": "KOMRA@19870615~Fenwick~LuvaDrift"}})"); }
+    void SetUp() override { ASSERT_TRUE(ClientSettings::Load(ClientSettings::DefaultPath())); }
     void TearDown() override {
         Cipher::ResetKeyValue();
         ClientSettings::Reset();
     }
 };
 
-// Reference cipher texts from `openssl enc -aes-*-ecb` (PKCS#7 padding).
+// Reference cipher texts from `openssl enc -aes-*-ecb` (PKCS#7 padding), with test keys; the
+// default key gives what its own value gives.
 TEST_F(CipherTest, MatchesTheReference) {
     const struct {
         const char* text;
         std::optional<std::string> key;
         const char* cipher;
     } cases[] = {
-        {"hello", std::nullopt, "3Ds6tdd7x6628JIo96ZixA=="},
-        {"麻将 settings 16", std::nullopt, "uzLAYxWlviIctZn1QAt0Klj/L6VHN4RHdnpYi6DS+v0="},
+        {"hello", "TestOnly-32-byte-key-for-AES-256", "+yr+Hba6EEpNukniQQPiug=="},
+        {"麻将 settings 16", "TestOnly-32-byte-key-for-AES-256", "zymeWrFf2K1cqgzcvGjBo8QL4SZusm+0dVVmSzQRqCc="},
         {"hello", "0123456789abcdef", "Z0x+8454yr2c7JwSWCOmOQ=="},
         {"", "0123456789abcdef01234567", "DGdTta4MJQgKttDjLjGNMg=="},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cipher::Encryption(c.text, c.key), c.cipher) << c.text;
         EXPECT_EQ(Cipher::Decryption(c.cipher, c.key), c.text) << c.text;
+        EXPECT_EQ(Cipher::Encryption(c.text), Cipher::Encryption(c.text, ShippedKey())) << c.text;
     }
 }
 
 TEST_F(CipherTest, DefaultKeyRoundTripIsDeterministic) {
-    EXPECT_EQ(Cipher::KeyValue(), "KOMRA@19870615~Fenwick~LuvaDrift");
+    const std::string shipped = ShippedKey();
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(Cipher::KeyValue(), shipped);
     const std::string once = Cipher::Encryption("player settings");
     EXPECT_EQ(Cipher::Encryption("player settings"), once);
     EXPECT_EQ(Cipher::Decryption(once), "player settings");
