@@ -110,7 +110,7 @@ public:
         LinkToOwner(i);
         ++live;
         uint64_t id = IdOf(i, s.gen);
-        Step(i);
+        Step(i, Time::frameCount());
         return Coroutine(id);
     }
 
@@ -151,6 +151,7 @@ public:
         // Start order within a pass, as documented; queues are usually in order already.
         auto bySeq = [](const Ticket& a, const Ticket& b) { return a.seq < b.seq; };
         if (!std::is_sorted(due.begin(), due.end(), bySeq)) std::sort(due.begin(), due.end(), bySeq);
+        const int64_t frame = Time::frameCount();
         for (const Ticket& t : due) {
             if (!Valid(t.index, t.gen)) continue;  // stopped since it was filed
             Slot& s = slots_[t.index];
@@ -159,10 +160,14 @@ public:
                 Stop(IdOf(t.index, t.gen));
                 continue;
             }
-            if (detail::WaitReady(Leaf(s.root).promise().wait, endOfFrame))
-                Step(t.index);
+            const detail::WaitState& w = Leaf(s.root).promise().wait;
+            // The frame wait, by far the most common, decided here without a call.
+            bool ready = w.kind == detail::WaitState::Frame ? !endOfFrame && w.frame < frame
+                                                            : detail::WaitReady(w, endOfFrame);
+            if (ready)
+                Step(t.index, frame);
             else
-                File(t.index);
+                File(t.index, frame);
         }
         due.clear();
         scratch_.swap(due);
@@ -247,7 +252,7 @@ private:
     }
 
     // Resumes the innermost routine of the chain once; then files or finishes it.
-    void Step(uint32_t i) {
+    void Step(uint32_t i, int64_t frame) {
         slots_[i].running = true;
         auto root = slots_[i].root;
         Leaf(root).resume();
@@ -256,7 +261,7 @@ private:
         if (s.stopRequested || root.done())
             Finish(i);
         else
-            File(i);
+            File(i, frame);
     }
 
     void Finish(uint32_t i) {
@@ -276,7 +281,8 @@ private:
         root.destroy();
     }
 
-    void File(uint32_t i) {
+    // frame: the current frame count (routines run inside one frame).
+    void File(uint32_t i, int64_t frame) {
         Slot& s = slots_[i];
         const detail::WaitState& w = Leaf(s.root).promise().wait;
         Ticket t{s.seq, i, s.gen};
@@ -301,7 +307,7 @@ private:
             default:
                 // Due in the pass of the next frame, which takes this frame's queue.
                 s.filed = Queue::Frame;
-                frame_[Time::frameCount() & 1].push_back(t);
+                frame_[frame & 1].push_back(t);
                 break;
         }
     }
