@@ -49,6 +49,10 @@ struct SceneState {
     std::vector<std::pair<int, std::function<void(Scene&)>>> unloaded;
     std::vector<std::pair<int, std::function<void(Scene*, Scene&)>>> activeChanged;
     int nextHandle = 1;
+    // Scenes unloaded by the operations being carried out (they may nest through callbacks),
+    // kept until the outermost one ends so that no callback holds a dangling scene.
+    int carryingOut = 0;
+    std::vector<std::unique_ptr<Scene>> retired;
 };
 
 struct PendingDestroy {

@@ -1,6 +1,7 @@
 #include "platform/core/SceneManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Debug.h"
 #include "platform/core/EngineState.h"
@@ -68,6 +69,19 @@ bool IsLoaded(const Scene* s) {
     return s && std::any_of(scenes.begin(), scenes.end(), [s](const auto& u) { return u.get() == s; });
 }
 
+class CarryingOut {
+public:
+    CarryingOut() { ++State().carryingOut; }
+    ~CarryingOut() {
+        auto& st = State();
+        if (--st.carryingOut > 0) return;
+        auto retired = std::move(st.retired);
+        st.retired.clear();
+    }
+    CarryingOut(const CarryingOut&) = delete;
+    CarryingOut& operator=(const CarryingOut&) = delete;
+};
+
 // Destroys a scene's objects with their callbacks; what those callbacks placed in the scene
 // meanwhile goes without them.
 void DestroyObjectsOf(Scene& s) {
@@ -77,6 +91,7 @@ void DestroyObjectsOf(Scene& s) {
 }
 
 void CarryOutLoad(const std::string& name, LoadSceneMode mode) {
+    CarryingOut guard;
     auto& w = TheWorld();
     auto& st = State();
     auto it = st.builders.find(name);
@@ -84,19 +99,23 @@ void CarryOutLoad(const std::string& name, LoadSceneMode mode) {
     Scene* previous = IsLoaded(w.active) ? w.active : nullptr;
     auto fresh = EngineAccess::NewScene(name, st.nextHandle++);
     Scene* scene = fresh.get();
-    std::vector<std::unique_ptr<Scene>> replaced;  // kept readable until the load ends
-    if (mode == LoadSceneMode::Single) replaced.swap(w.scenes);
+    std::vector<Scene*> replaced;
+    if (mode == LoadSceneMode::Single) {
+        for (auto& s : w.scenes) replaced.push_back(s.get());
+        std::move(w.scenes.begin(), w.scenes.end(), std::back_inserter(st.retired));
+        w.scenes.clear();
+    }
     w.scenes.push_back(std::move(fresh));
     w.active = scene;  // objects made from here on land in the new scene
-    for (auto& s : replaced) DestroyObjectsOf(*s);
-    for (auto& s : replaced) Raise(st.unloaded, "sceneUnloaded", *s);
+    for (Scene* s : replaced) DestroyObjectsOf(*s);
+    for (Scene* s : replaced) Raise(st.unloaded, "sceneUnloaded", *s);
     if (builder) EngineAccess::SafeCall(nullptr, "scene builder", [&] { builder(*scene); });
     if (mode == LoadSceneMode::Additive && IsLoaded(previous)) {
         if (w.active == scene) w.active = previous;
     } else if (w.active == scene) {
-        Raise(st.activeChanged, "activeSceneChanged", previous, *scene);  // previous lives in replaced
+        Raise(st.activeChanged, "activeSceneChanged", previous, *scene);
     }
-    if (IsLoaded(scene)) Raise(st.loaded, "sceneLoaded", *scene, mode);
+    Raise(st.loaded, "sceneLoaded", *scene, mode);
 }
 
 void CarryOutUnload(int handle) {
@@ -108,9 +127,10 @@ void CarryOutUnload(int handle) {
         Debug::LogError("UnloadSceneAsync: '" + (*it)->name() + "' is the only loaded scene and stays loaded");
         return;
     }
-    std::unique_ptr<Scene> owned = std::move(*it);
+    CarryingOut guard;
+    Scene* scene = it->get();
+    st.retired.push_back(std::move(*it));
     w.scenes.erase(it);
-    Scene* scene = owned.get();
     bool wasActive = w.active == scene;
     if (wasActive) w.active = w.scenes.front().get();
     DestroyObjectsOf(*scene);
@@ -157,9 +177,13 @@ void EngineAccess::FreeAllScenes() {
     w.scenes.clear();
     w.active = nullptr;
     w.persistent.reset();
-    int nextHandle = State().nextHandle;  // handles stay unique over resets
-    State() = detail::SceneState{};
-    State().nextHandle = nextHandle;
+    // Handles stay unique over resets; scenes retired by a running operation stay until it ends.
+    auto& st = State();
+    st.builders.clear();
+    st.operations.clear();
+    st.loaded.clear();
+    st.unloaded.clear();
+    st.activeChanged.clear();
 }
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {

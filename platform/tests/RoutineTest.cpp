@@ -75,6 +75,19 @@ TEST_F(RoutineTest, ScaledAndRealtimeWaits) {
     }
 }
 
+TEST_F(RoutineTest, AfterAStallGameTimersWaitAndRealTimeOnesFire) {
+    int game = 0, real = 0;
+    host()->StartCoroutine(AfterSeconds(1.0f, false, game));
+    host()->StartCoroutine(AfterSeconds(1.0f, true, real));
+    Engine::Tick(5.0f);  // game time moves by the cap, 1/3 s
+    EXPECT_EQ(game, 0);
+    EXPECT_EQ(real, 1);
+    Frames(2, 0.25f);
+    EXPECT_EQ(game, 0);
+    Engine::Tick(0.25f);
+    EXPECT_EQ(game, 1);
+}
+
 Routine Child(std::vector<std::string>& log) {
     log.push_back("child start");
     co_await NextFrame{};

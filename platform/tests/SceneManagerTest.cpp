@@ -229,6 +229,21 @@ TEST_F(SceneManagerTest, RemovedCallbacksAreNotCalled) {
     EXPECT_EQ(changed, 0);
 }
 
+TEST_F(SceneManagerTest, ALoadFromASceneLoadedCallbackLeavesTheFirstSceneReadable) {
+    SceneManager::AddSceneLoaded([](Scene& s, LoadSceneMode) {
+        if (s.name() == "A") SceneManager::LoadSceneImmediate("B");
+    });
+    SceneManager::AddSceneLoaded([this](Scene& s, LoadSceneMode) {
+        log.push_back("later callback sees " + s.name() + (s.isLoaded() ? "" : ", unloaded"));
+    });
+    log.clear();
+    SceneManager::LoadSceneImmediate("A");
+    EXPECT_EQ(log, (Lines{"awake A", "active none -> A", "loaded A single", "destroy A", "unloaded A", "awake B",
+                          "active A -> B", "loaded B single", "later callback sees B",
+                          "later callback sees A, unloaded"}));
+    EXPECT_EQ(Names(), (Lines{"B"}));
+}
+
 TEST_F(SceneManagerTest, EachLoadGetsItsOwnHandle) {
     SceneManager::LoadSceneImmediate("A");
     int first = SceneManager::GetActiveScene().handle();

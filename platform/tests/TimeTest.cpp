@@ -41,32 +41,19 @@ TEST_F(TimeTest, AStalledFrameMovesGameTimeByTheCapOnly) {
     }
 }
 
-class Waiter : public MonoBehaviour {
-    ENGINE_COMPONENT(Waiter, "Waiter")
+class Stepper : public MonoBehaviour {
+    ENGINE_COMPONENT(Stepper, "Stepper")
 public:
     int fixedSteps = 0;
     void FixedUpdate() override { ++fixedSteps; }
 };
 
-Routine After(float seconds, bool realtime, int& fired) {
-    if (realtime)
-        co_await WaitForSecondsRealtime{seconds};
-    else
-        co_await WaitForSeconds{seconds};
-    ++fired;
-}
-
-TEST_F(TimeTest, AfterAStallGameTimersWaitAndRealTimeOnesFire) {
-    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
-    int game = 0, real = 0;
-    w->StartCoroutine(After(1.0f, false, game));
-    w->StartCoroutine(After(1.0f, true, real));
+TEST_F(TimeTest, AStallCatchesUpOnlyTheCapInFixedSteps) {
+    auto* s = GameObject::Create("s")->AddComponent<Stepper>();
     Engine::Tick(5.0f);
-    EXPECT_EQ(game, 0);
-    EXPECT_EQ(real, 1);
-    EXPECT_EQ(w->fixedSteps, 16);  // 1/3 s of 0.02 s steps
-    Frames(3, 0.25f);
-    EXPECT_EQ(game, 1);  // 1/3 + 0.75 s of game time
+    EXPECT_EQ(s->fixedSteps, 16);  // 1/3 s of 0.02 s steps
+    Engine::Tick(0.1f);
+    EXPECT_EQ(s->fixedSteps, 21);
 }
 
 }  // namespace
