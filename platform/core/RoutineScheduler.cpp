@@ -137,34 +137,33 @@ public:
     }
 
     void RunPass(bool endOfFrame) {
+        const int64_t frame = Time::frameCount();
         std::vector<Ticket> due;
         due.swap(scratch_);
+        // Every entry of the previous frame's queue is due; other entries are asked.
+        bool allDue = true;
         if (endOfFrame) {
             due.swap(endOfFrame_);
         } else {
-            due.swap(frame_[(Time::frameCount() - 1) & 1]);
+            due.swap(frame_[(frame - 1) & 1]);
+            size_t framed = due.size();
             due.insert(due.end(), conditions_.begin(), conditions_.end());
             conditions_.clear();
             scaled_.PopDue(Time::time(), due);
             realtime_.PopDue(Time::realtimeSinceStartup(), due);
+            allDue = due.size() == framed;
         }
         // Start order within a pass, as documented; queues are usually in order already.
         auto bySeq = [](const Ticket& a, const Ticket& b) { return a.seq < b.seq; };
         if (!std::is_sorted(due.begin(), due.end(), bySeq)) std::sort(due.begin(), due.end(), bySeq);
-        const int64_t frame = Time::frameCount();
         for (const Ticket& t : due) {
             if (!Valid(t.index, t.gen)) continue;  // stopped since it was filed
             Slot& s = slots_[t.index];
-            s.filed = Queue::None;
             if (!s.owner) {
                 Stop(IdOf(t.index, t.gen));
                 continue;
             }
-            const detail::WaitState& w = Leaf(s.root).promise().wait;
-            // The frame wait, by far the most common, decided here without a call.
-            bool ready = w.kind == detail::WaitState::Frame ? !endOfFrame && w.frame < frame
-                                                            : detail::WaitReady(w, endOfFrame);
-            if (ready)
+            if (allDue || detail::WaitReady(Leaf(s.root).promise().wait, endOfFrame))
                 Step(t.index, frame);
             else
                 File(t.index, frame);
