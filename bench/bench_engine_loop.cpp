@@ -1,6 +1,6 @@
 // The routine passes of the frame loop, each beside its anchor: N routines resumed every frame
 // against N bare coroutine handles resumed in a loop; a frame with N routines waiting for a
-// later time against an empty frame; one start and stop among N waiting routines.
+// later time, and one start and stop among N waiting routines, against the same with none.
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
@@ -94,6 +94,21 @@ void BM_StartAndStopAmongWaitingRoutines(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_StartAndStopAmongWaitingRoutines)->Arg(0)->Arg(10000)->Arg(64000);
+
+// What destroying a behaviour costs its routines: stopping its own, not a scan of everyone's.
+void BM_StopAllOfOneBehaviourAmongWaitingRoutines(benchmark::State& state) {
+    Engine::Reset();
+    Host* host = NewHost();
+    for (int64_t i = 0; i < state.range(0); ++i) host->StartCoroutine(Sleeper());
+    Host* other = NewHost();
+    int64_t n = 0;
+    for (auto _ : state) {
+        other->StartCoroutine(EveryFrame(n));
+        other->StopAllCoroutines();
+    }
+    Engine::Reset();
+}
+BENCHMARK(BM_StopAllOfOneBehaviourAmongWaitingRoutines)->Arg(0)->Arg(10000)->Arg(64000);
 
 }  // namespace
 
