@@ -30,6 +30,13 @@ engine::Routine EveryFrame(int64_t& n) {
 
 engine::Routine Sleeper() { co_await engine::WaitForSeconds{1e9f}; }
 
+// A clean engine with n routines waiting for a time far ahead.
+void StartSleepers(int64_t n) {
+    Engine::Reset();
+    Host* host = NewHost();
+    for (int64_t i = 0; i < n; ++i) host->StartCoroutine(Sleeper());
+}
+
 // The anchor: the least a resume can cost.
 struct Bare {
     struct promise_type {
@@ -76,18 +83,14 @@ void BM_BareCoroutinesResumed(benchmark::State& state) {
 BENCHMARK(BM_BareCoroutinesResumed)->Arg(10000)->Arg(64000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithRoutinesWaitingForLater(benchmark::State& state) {
-    Engine::Reset();
-    Host* host = NewHost();
-    for (int64_t i = 0; i < state.range(0); ++i) host->StartCoroutine(Sleeper());
+    StartSleepers(state.range(0));
     for (auto _ : state) Engine::Tick(1.0f / 60.0f);
     Engine::Reset();
 }
 BENCHMARK(BM_FrameWithRoutinesWaitingForLater)->Arg(0)->Arg(10000)->Arg(64000);
 
 void BM_StartAndStopAmongWaitingRoutines(benchmark::State& state) {
-    Engine::Reset();
-    Host* host = NewHost();
-    for (int64_t i = 0; i < state.range(0); ++i) host->StartCoroutine(Sleeper());
+    StartSleepers(state.range(0));
     Host* other = NewHost();
     int64_t n = 0;
     for (auto _ : state) other->StopCoroutine(other->StartCoroutine(EveryFrame(n)));
@@ -97,9 +100,7 @@ BENCHMARK(BM_StartAndStopAmongWaitingRoutines)->Arg(0)->Arg(10000)->Arg(64000);
 
 // What destroying a behaviour costs its routines: stopping its own, not a scan of everyone's.
 void BM_StopAllOfOneBehaviourAmongWaitingRoutines(benchmark::State& state) {
-    Engine::Reset();
-    Host* host = NewHost();
-    for (int64_t i = 0; i < state.range(0); ++i) host->StartCoroutine(Sleeper());
+    StartSleepers(state.range(0));
     Host* other = NewHost();
     int64_t n = 0;
     for (auto _ : state) {
