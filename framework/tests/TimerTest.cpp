@@ -16,6 +16,11 @@ using engine::LogType;
 
 class TimerTest : public engine::testing::EngineTest {
 protected:
+    // Some cases step a whole second of game time in one frame: above the stall cap.
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Time::SetMaximumDeltaTime(2.0f);
+    }
     // One frame: the engine's clock, then the timers, as the app's main behaviour does.
     static void Frame(float dt) {
         engine::Engine::Tick(dt);

@@ -76,106 +76,6 @@ struct EngineLoop {
     }
 };
 
-// ---- routines ----
-
-namespace {
-
-detail::RoutineHandle Leaf(detail::RoutineHandle h) {
-    while (h.promise().child) h = h.promise().child;
-    return h;
-}
-
-void FinishRoutine(uint64_t id) {
-    auto& w = TheWorld();
-    auto it = w.routines.find(id);
-    if (it == w.routines.end()) return;
-    auto root = it->second.root;
-    auto owner = it->second.owner;
-    w.routines.erase(it);
-    if (root.done() && root.promise().error) {
-        try {
-            std::rethrow_exception(root.promise().error);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Routine of ") + (owner ? owner->GetTypeName() : "?") + ": " + e.what());
-        } catch (...) {
-            Debug::LogError("Routine: unknown exception");
-        }
-    }
-    root.destroy();
-}
-
-// Resumes the innermost routine of the chain once; finishes the entry when the root is done.
-void Step(uint64_t id) {
-    auto& w = TheWorld();
-    auto it = w.routines.find(id);
-    if (it == w.routines.end() || it->second.running) return;
-    it->second.running = true;
-    auto root = it->second.root;
-    Leaf(root).resume();
-    it = w.routines.find(id);
-    if (it == w.routines.end()) return;
-    it->second.running = false;
-    if (it->second.stopRequested || root.done()) FinishRoutine(id);
-}
-
-}  // namespace
-
-Coroutine EngineAccess::StartRoutine(MonoBehaviour* owner, Routine routine) {
-    if (!routine.valid()) return {};
-    if (!owner || owner->destroyed() || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
-        Debug::LogError(std::string("Coroutine couldn't be started because the game object '") +
-                        (owner && owner->gameObject() ? owner->gameObject()->name() : "") + "' is inactive!");
-        return {};
-    }
-    auto& w = TheWorld();
-    uint64_t id = w.nextRoutineId++;
-    w.routines.emplace(id, detail::RoutineEntry{Ref<MonoBehaviour>(owner), routine.release()});
-    Step(id);
-    return Coroutine(id);
-}
-
-void EngineAccess::StopRoutine(uint64_t id) {
-    auto& w = TheWorld();
-    auto it = w.routines.find(id);
-    if (it == w.routines.end()) return;
-    if (it->second.running) {
-        it->second.stopRequested = true;  // destroyed once it returns control
-        return;
-    }
-    auto root = it->second.root;
-    w.routines.erase(it);
-    root.destroy();
-}
-
-void EngineAccess::StopRoutinesOf(const MonoBehaviour* b) {
-    auto& w = TheWorld();
-    std::vector<uint64_t> ids;
-    for (auto& [id, e] : w.routines) {
-        // A destroyed owner's handle is already null: match by identity instead.
-        if (e.owner.identity() == b->life().get()) ids.push_back(id);
-    }
-    for (auto id : ids) StopRoutine(id);
-}
-
-void EngineAccess::RunRoutines(bool endOfFrame) {
-    auto& w = TheWorld();
-    std::vector<uint64_t> ids;
-    ids.reserve(w.routines.size());
-    for (auto& [id, e] : w.routines) ids.push_back(id);
-    for (auto id : ids) {
-        auto it = w.routines.find(id);
-        if (it == w.routines.end() || it->second.running) continue;
-        MonoBehaviour* owner = it->second.owner.get();
-        if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
-            StopRoutine(id);
-            continue;
-        }
-        if (detail::WaitReady(Leaf(it->second.root).promise().wait, endOfFrame)) Step(id);
-    }
-}
-
-size_t Engine::RunningRoutineCount() { return TheWorld().routines.size(); }
-
 // ---- destruction ----
 
 std::unique_ptr<GameObject> EngineAccess::Extract(GameObject* go) {
@@ -343,7 +243,8 @@ void AdvanceClock(float unscaled) {
     if (unscaled < 0) unscaled = 0;
     c.frameCount++;
     c.unscaledDelta = unscaled;
-    c.delta = unscaled * c.timeScale;
+    // A stall (slow disk, debugger, a phone waking) must not make timers and tweens jump.
+    c.delta = std::min(unscaled * c.timeScale, c.maxDelta);
     c.unscaledTime += unscaled;
     c.time += c.delta;
 }
@@ -385,10 +286,7 @@ void RunFrame(float unscaled, bool realClock) {
 
     EngineAccess::RunRoutines(true);
     RunPendingDestroys();
-    if (w.hasPendingScene) {
-        w.hasPendingScene = false;
-        SceneManager::LoadSceneImmediate(w.pendingScene);
-    }
+    EngineAccess::RunSceneOperations();
     std::erase_if(w.behaviours, [](const Ref<MonoBehaviour>& r) { return !r; });
 }
 
@@ -432,6 +330,10 @@ void Engine::Pause(bool paused) {
     ForEachBehaviour(false, "OnApplicationPause", [paused](MonoBehaviour* b) { b->OnApplicationPause(paused); });
 }
 
+void Engine::Focus(bool focused) {
+    ForEachBehaviour(false, "OnApplicationFocus", [focused](MonoBehaviour* b) { b->OnApplicationFocus(focused); });
+}
+
 int Engine::AddQuitCallback(std::function<void()> cb) {
     auto& w = TheWorld();
     w.quitCallbacks.emplace_back(w.nextCallbackId, std::move(cb));
@@ -460,7 +362,11 @@ void Engine::RunOnMainThread(std::function<void()> fn) {
 
 bool Engine::IsMainThread() { return std::this_thread::get_id() == TheWorld().mainThread; }
 
-void Engine::AddResetHook(std::function<void()> hook) { TheWorld().resetHooks.push_back(std::move(hook)); }
+void Engine::AddResetHook(std::function<void()> hook) {
+    auto& w = TheWorld();
+    std::lock_guard lock(w.resetHooksMutex);
+    w.resetHooks.push_back(std::move(hook));
+}
 
 void EngineAccess::FreeSceneSilently(Scene& s) {
     std::vector<std::unique_ptr<GameObject>> roots;
@@ -484,19 +390,10 @@ void Engine::Reset() {
     auto& w = TheWorld();
     w.mainThread = std::this_thread::get_id();
     // Routine frames may hold objects: drop them before the objects.
-    auto routines = std::move(w.routines);
-    w.routines.clear();
-    for (auto& [id, e] : routines) e.root.destroy();
-    if (w.active) EngineAccess::FreeSceneSilently(*w.active);
-    if (w.persistent) EngineAccess::FreeSceneSilently(*w.persistent);
-    w.active.reset();
-    w.persistent.reset();
+    EngineAccess::ClearRoutines();
+    EngineAccess::FreeAllScenes();
     w.behaviours.clear();
     w.pendingDestroy.clear();
-    w.hasPendingScene = false;
-    w.pendingScene.clear();
-    w.builders.clear();
-    w.sceneLoaded.clear();
     w.quitCallbacks.clear();
     w.renderHooks.clear();
     {
@@ -507,7 +404,11 @@ void Engine::Reset() {
     Clock() = detail::ClockState{};
     Application::SetQuitting(false);
     Debug::Reset();
-    auto hooks = w.resetHooks;
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard lock(w.resetHooksMutex);
+        hooks = w.resetHooks;
+    }
     for (auto& h : hooks) h();
 }
 

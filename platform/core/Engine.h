@@ -6,7 +6,7 @@
 //   4. fixed steps: as many FixedUpdate passes as the scaled time allows (0.02 s by default)
 //   5. Update, then waiting routines
 //   6. LateUpdate, then render hooks
-//   7. end of frame: end-of-frame routines, deferred Destroy, pending scene loads
+//   7. end of frame: end-of-frame routines, deferred Destroy, queued scene loads and unloads
 // Everything here runs on the main thread (the thread that first ticks or resets the engine).
 #include <functional>
 #include <string>
@@ -34,12 +34,15 @@ public:
     // Application::isQuitting() is true. Objects are left to Reset.
     static void Quit();
     static void Pause(bool paused);
+    // The host's window or app gained or lost the input focus: OnApplicationFocus on every behaviour.
+    static void Focus(bool focused);
     static int AddQuitCallback(std::function<void()> cb);
     static void RemoveQuitCallback(int id);
 
     // Back to a clean engine: every object destroyed without callbacks, routines dropped, time
     // zeroed, the reset hooks run (singletons, buses and other process state register one).
     static void Reset();
+    // Thread-safe: hooks register from static initialisers, which may run on any thread.
     static void AddResetHook(std::function<void()> hook);
 
     static bool IsMainThread();

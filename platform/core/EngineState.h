@@ -2,6 +2,7 @@
 // Internal to platform/core: the engine's process-wide state shared by its translation units.
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
 
 namespace engine {
 
@@ -37,11 +39,20 @@ struct ClockState {
 
 ClockState& Clock();
 
-struct RoutineEntry {
-    Ref<MonoBehaviour> owner;
-    RoutineHandle root;
-    bool running = false;
-    bool stopRequested = false;
+struct SceneOperationState;
+
+// The scene manager's queue and callbacks (SceneManager.cpp).
+struct SceneState {
+    std::map<std::string, std::function<void(Scene&)>> builders;
+    std::deque<std::shared_ptr<SceneOperationState>> operations;  // request order
+    std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> loaded;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> unloaded;
+    std::vector<std::pair<int, std::function<void(Scene*, Scene&)>>> activeChanged;
+    int nextHandle = 1;
+    // Scenes unloaded by the operations being carried out (they may nest through callbacks),
+    // kept until the outermost one ends so that no callback holds a dangling scene.
+    int carryingOut = 0;
+    std::vector<std::unique_ptr<Scene>> retired;
 };
 
 struct PendingDestroy {
@@ -50,18 +61,15 @@ struct PendingDestroy {
 };
 
 struct World {
-    std::unique_ptr<Scene> active;
+    std::vector<std::unique_ptr<Scene>> scenes;  // loaded, in load order (not the persistent one)
+    Scene* active = nullptr;
     std::unique_ptr<Scene> persistent;
     std::vector<Ref<MonoBehaviour>> behaviours;  // creation order
-    std::map<uint64_t, RoutineEntry> routines;   // start order
-    uint64_t nextRoutineId = 1;
     std::vector<PendingDestroy> pendingDestroy;
-    std::string pendingScene;
-    bool hasPendingScene = false;
-    std::map<std::string, std::function<void(Scene&)>> builders;
-    std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoaded;
+    SceneState sceneState;
     std::vector<std::pair<int, std::function<void()>>> quitCallbacks;
     std::vector<std::pair<int, std::function<void()>>> renderHooks;
+    std::mutex resetHooksMutex;  // hooks register from static initialisers of any thread
     std::vector<std::function<void()>> resetHooks;
     int nextCallbackId = 1;
     std::mutex mainQueueMutex;
@@ -88,6 +96,12 @@ struct EngineAccess {
     static void StopRoutine(uint64_t id);
     static Coroutine StartRoutine(MonoBehaviour* owner, Routine routine);
     static void RunRoutines(bool endOfFrame);
+    static void ClearRoutines();
+    // End-of-frame step of queued scene loads and unloads; Reset's unload of every scene.
+    static void RunSceneOperations();
+    static void FreeAllScenes();
+    static std::unique_ptr<Scene> NewScene(const std::string& name, int handle);
+    static void MarkUnloaded(Scene& s);
     static std::unique_ptr<GameObject> Extract(GameObject* go);
     static void MoveToPersistent(GameObject* root);
     static void FreeSceneSilently(Scene& s);

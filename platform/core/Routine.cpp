@@ -1,5 +1,6 @@
 #include "platform/core/Routine.h"
 
+#include "platform/core/AsyncOperation.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -17,45 +18,49 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(RoutineHandl
 }
 
 namespace {
-WaitState Make(WaitState::Kind k) {
-    WaitState w;
+// In place: the frame waits of thousands of routines pass here every frame.
+void Set(WaitState& w, WaitState::Kind k, std::function<bool()> condition = nullptr) {
     w.kind = k;
     w.frame = Time::frameCount();
-    return w;
+    w.until = 0;
+    if (condition || w.condition) w.condition = std::move(condition);
 }
 }  // namespace
 
 std::suspend_always RoutinePromise::await_transform(NextFrame) {
-    wait = Make(WaitState::Frame);
+    Set(wait, WaitState::Frame);
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitForSeconds w) {
-    wait = Make(WaitState::Scaled);
+    Set(wait, WaitState::Scaled);
     wait.until = Time::time() + w.seconds;
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitForSecondsRealtime w) {
-    wait = Make(WaitState::Realtime);
+    Set(wait, WaitState::Realtime);
     wait.until = Time::realtimeSinceStartup() + w.seconds;
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitUntil w) {
-    wait = Make(WaitState::Until);
-    wait.condition = std::move(w.condition);
+    Set(wait, WaitState::Until, std::move(w.condition));
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitWhile w) {
-    wait = Make(WaitState::While);
-    wait.condition = std::move(w.condition);
+    Set(wait, WaitState::While, std::move(w.condition));
     return {};
 }
 
 std::suspend_always RoutinePromise::await_transform(WaitForEndOfFrame) {
-    wait = Make(WaitState::EndOfFrame);
+    Set(wait, WaitState::EndOfFrame);
+    return {};
+}
+
+std::suspend_always RoutinePromise::await_transform(const AsyncOperation& op) {
+    Set(wait, WaitState::Until, [state = op.state()] { return !state || state->done; });
     return {};
 }
 

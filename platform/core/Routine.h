@@ -5,12 +5,15 @@
 //       co_await engine::WaitForSeconds{0.5f};
 //       co_await engine::NextFrame{};
 //       co_await Other();                 // runs Other to its end first
+//       co_await SceneManager::LoadSceneAsync("Hall");  // an AsyncOperation: until it is done
 //   }
 //   behaviour->StartCoroutine(Blink(l));
 //
 // A started routine runs at once up to its first wait. The engine resumes waiting routines after
 // Update each frame (end-of-frame waits at the end of the frame); a wait never completes in the
-// frame it was issued in, except an end-of-frame wait. A routine stops with its behaviour: when
+// frame it was issued in, except an end-of-frame wait. Within a pass, routines are resumed in the
+// order they were started; a pass costs what the routines due in it cost, whatever the number of
+// routines waiting for later. A routine stops with its behaviour: when
 // the behaviour is destroyed or its object deactivated. An exception escaping a routine ends it
 // and is logged; one escaping a child routine reaches the parent's co_await.
 #include <coroutine>
@@ -39,6 +42,7 @@ struct WaitWhile {
 };
 struct WaitForEndOfFrame {};
 
+class AsyncOperation;
 class Routine;
 
 namespace detail {
@@ -76,6 +80,7 @@ struct RoutinePromise {
     std::suspend_always await_transform(WaitUntil w);
     std::suspend_always await_transform(WaitWhile w);
     std::suspend_always await_transform(WaitForEndOfFrame);
+    std::suspend_always await_transform(const AsyncOperation& op);
     struct ChildAwaiter;
     ChildAwaiter await_transform(Routine child);
 };

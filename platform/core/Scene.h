@@ -19,6 +19,8 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex = -1;
     bool isLoaded() const { return loaded_; }
+    // Unique per loaded scene, never reused: tells a scene apart from a later load of the same name.
+    int handle() const { return handle_; }
     size_t rootCount() const { return roots_.size(); }
     std::vector<GameObject*> GetRootGameObjects() const;
 
@@ -28,6 +30,7 @@ private:
     friend struct EngineAccess;
     std::string name_;
     bool loaded_ = true;
+    int handle_ = 0;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

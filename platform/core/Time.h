@@ -1,8 +1,9 @@
 #pragma once
 // Frame time, set by the engine loop. Deltas are in seconds. Inside FixedUpdate deltaTime
 // answers the fixed step, as game code expects. Game time (time) advances by the scaled delta,
-// unscaledTime by the frame's real delta; realtimeSinceStartup is the clock itself (virtual in
-// tests, steady in the runner).
+// which is capped by maximumDeltaTime so that one long frame (a stall) moves timers and tweens by
+// at most that much; unscaledDeltaTime and unscaledTime keep the frame's real span;
+// realtimeSinceStartup is the clock itself (virtual in tests, steady in the runner).
 #include <cstdint>
 
 namespace engine {
@@ -21,7 +22,8 @@ public:
     static void SetFixedDeltaTime(float step);
     static double fixedTime();
     static bool inFixedTimeStep();
-    // Largest span of game time the fixed steps catch up on in one frame (default 1/3 s).
+    // Largest deltaTime of a frame, and so the most game time the fixed steps catch up on in one
+    // frame (default 1/3 s). Values <= 0 are ignored.
     static float maximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
 };

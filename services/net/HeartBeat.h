@@ -34,7 +34,7 @@ public:
     void StopHeartBeat();
     void onHeartbeatBack(const engine::Args& args);
     // Regaining focus sends the request at once and leaves one more pass before reconnecting.
-    void OnApplicationFocus(bool hasFocus);
+    void OnApplicationFocus(bool hasFocus) override;
 
     int32_t timeoutNum() const { return timeoutNum_->load(); }
     bool IsRunning() const { return static_cast<bool>(routine_); }

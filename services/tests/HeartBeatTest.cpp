@@ -114,6 +114,23 @@ TEST_F(HeartBeatTest, FocusRegainedSendsAndLeavesOnePass) {
     EXPECT_EQ(reconnects, (Times{6}));
 }
 
+// The road the host takes: the window's focus reaches the engine, which raises it on behaviours.
+TEST_F(HeartBeatTest, TheEnginesFocusReachesTheHeartbeat) {
+    beat_->startHeartBeat();
+    Times sends{0}, reconnects;
+    RunUntil(4, sends, reconnects);
+    EXPECT_EQ(beat_->timeoutNum(), 2);
+    engine::Engine::Focus(false);
+    EXPECT_EQ(socket_->PendingSendCount(), 2u);
+    engine::Engine::Focus(true);
+    sends.push_back(4);
+    EXPECT_EQ(socket_->PendingSendCount(), 3u);
+    EXPECT_EQ(beat_->timeoutNum(), 2);
+    RunUntil(9.5, sends, reconnects);
+    EXPECT_EQ(sends, (Times{0, 3, 4, 6}));
+    EXPECT_EQ(reconnects, (Times{9}));
+}
+
 TEST_F(HeartBeatTest, StoppedSendsNothingAndKeepsTheCount) {
     beat_->startHeartBeat();
     Times sends{0}, reconnects;
