@@ -1,6 +1,8 @@
 // Bus and timer hot paths.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@ using framework::Timer;
 
 struct Sink {
     int64_t n = 0;
-    void On(const engine::Args& a) { n += static_cast<int64_t>(a.size()); }
+    [[gnu::noinline]] void On(const engine::Args& a) { n += static_cast<int64_t>(a.size()); }
 };
 
 void BM_BusTrigger10Listeners(benchmark::State& state) {
@@ -30,6 +32,20 @@ void BM_BusTrigger10Listeners(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_BusTrigger10Listeners);
+
+// Anchor of the one above: the same ten sinks called through ten std::functions.
+void BM_BusAnchor10Functions(benchmark::State& state) {
+    std::vector<Sink> sinks(10);
+    std::vector<std::function<void(const engine::Args&)>> fns;
+    for (auto& s : sinks) fns.emplace_back([&s](const engine::Args& a) { s.On(a); });
+    engine::Args payload{engine::Value(1)};
+    for (auto _ : state) {
+        for (auto& f : fns) f(payload);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(sinks[0].n);
+}
+BENCHMARK(BM_BusAnchor10Functions);
 
 void BM_BusRemoveAll2000Events(benchmark::State& state) {
     engine::Engine::Reset();
