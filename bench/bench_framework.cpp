@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/events/Notification.h"
+#include "framework/pool/ObjectPool.h"
 #include "framework/timers/Timer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -89,6 +90,28 @@ void BM_TimerUpdate10000With1000Expiring(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_TimerUpdate10000With1000Expiring)->Unit(benchmark::kMicrosecond);
+
+// A list borrowed from the pool and returned (cleared on return), as the bundle manager does...
+void BM_PoolListGetRelease(benchmark::State& state) {
+    using Pool = framework::ListPool<std::string>;
+    Pool::Release(Pool::Get());  // the pool has made its list
+    for (auto _ : state) {
+        auto* list = Pool::Get();
+        benchmark::DoNotOptimize(list);
+        Pool::Release(list);
+    }
+}
+BENCHMARK(BM_PoolListGetRelease);
+
+// ...and its anchor: the same list made with new and deleted.
+void BM_PoolAnchorNewDelete(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* list = new std::vector<std::string>();
+        benchmark::DoNotOptimize(list);
+        delete list;
+    }
+}
+BENCHMARK(BM_PoolAnchorNewDelete);
 
 }  // namespace
 
