@@ -74,6 +74,25 @@ void BM_TimerUpdate1000(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerUpdate1000)->Unit(benchmark::kMicrosecond);
 
+// Anchor of the one above: the same 1,000 records in a plain array, advanced by the same steps.
+void BM_TimerAnchorPlainArray1000(benchmark::State& state) {
+    std::vector<framework::TimerEvent> records(1000);
+    for (auto& r : records) {
+        r.TimerSpace = 1000.0f;
+        r.RepeatCount = -1;
+        r.CallBack = [] {};
+    }
+    const float dt = 1.0f / 60.0f;
+    for (auto _ : state) {
+        for (auto& r : records) {
+            r.Update(dt, dt);
+            if (r.IsDone) r.CompleteTimer();
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TimerAnchorPlainArray1000)->Unit(benchmark::kMicrosecond);
+
 void BM_TimerUpdate10000With1000Expiring(benchmark::State& state) {
     engine::Engine::Reset();
     engine::Engine::Tick(0.1f);  // every frame below advances 0.1 s
