@@ -112,7 +112,12 @@ const char* MJDebug::CategoryName(Category c) {
 std::string MJDebug::GetInfoMsg(std::string_view msg, const engine::Args& args) {
     if (msg.find("{0}") != std::string_view::npos) {
         if (args.empty()) return std::string(msg);
-        return FormatComposite(msg, args);
+        // A log line never loses an argument: one that no item placed follows the text.
+        std::vector<bool> used;
+        std::string out = FormatComposite(msg, args, &used);
+        for (size_t i = 0; i < args.size(); ++i)
+            if (!used[i]) out += "," + args[i].ToString();
+        return out;
     }
     if (args.empty()) return std::string(msg);
     return std::string(msg) + engine::JoinArgs(args, ",");

@@ -33,7 +33,8 @@ public:
     static void LogErrorFormat(std::string_view msg, const engine::Args& args = {}) { LogError(msg, args); }
     static void LogLogic(Category category, std::string_view msg, const engine::Object* context, bool isAsync);
 
-    // "{0}" in msg: composite formatting; otherwise msg followed by the arguments joined with ",".
+    // "{0}" in msg: composite formatting, and any argument that no item placed follows the text,
+    // each after a ","; otherwise msg followed by the arguments joined with ",".
     static std::string GetInfoMsg(std::string_view msg, const engine::Args& args);
 
     static bool Init();

@@ -72,6 +72,13 @@ TEST(CompositeFormatTest, Table) {
         {"{0} {\"cmd\":\"bind_user\"}", {Value("send")}, "send {\"cmd\":\"bind_user\"}"},
         {"{3} {0", {Value(1)}, "{3} {0"},
         {"{0} True", {Value(true)}, "True True"},
+        // A lone "{" is text; the items after it are still filled.
+        {"{ {0}", {Value(5)}, "{ 5"},
+        {"a{b {0} c", {Value(5)}, "a{b 5 c"},
+        {"{\"k\":{0}}", {Value(5)}, "{\"k\":5}"},
+        {"{{0} {1}", {Value(1), Value(2)}, "{0} 2"},
+        {"{0} {", {Value(1)}, "1 {"},
+        {"{ {", {Value(1)}, "{ {"},
     };
     for (auto& c : cases) EXPECT_EQ(framework::FormatComposite(c.format, c.args), c.out) << c.format;
 }
@@ -81,6 +88,25 @@ TEST_F(MJDebugTest, MessageText) {
     EXPECT_EQ(MJDebug::GetInfoMsg("count", {Value(1), Value(2)}), "count1,2");
     EXPECT_EQ(MJDebug::GetInfoMsg("plain {0}", {}), "plain {0}");
     EXPECT_EQ(MJDebug::GetInfoMsg("plain", {}), "plain");
+}
+
+TEST_F(MJDebugTest, ALogLineNeverLosesItsArguments) {
+    struct Case {
+        const char* msg;
+        engine::Args args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"send {\"cmd\":{0}} to {1}", {Value(5), Value("hall")}, "send {\"cmd\":5} to hall"},
+        {"lone { before {0}", {Value("x")}, "lone { before x"},
+        {"{0} and more", {Value(1), Value(2), Value(3)}, "1 and more,2,3"},
+        {"{0} {1", {Value(1), Value(2)}, "1 {1,2"},
+        {"{0} {5}", {Value(1), Value(2)}, "1 {5},2"},
+        {"{1} {0}", {Value(1), Value(2)}, "2 1"},
+        {"{0} {0}", {Value(7), Value(8)}, "7 7,8"},
+        {"no item, {1}", {Value(1), Value(2)}, "no item, {1}1,2"},
+    };
+    for (auto& c : cases) EXPECT_EQ(MJDebug::GetInfoMsg(c.msg, c.args), c.out) << c.msg;
 }
 
 TEST_F(MJDebugTest, ConsoleLineFormatAndSwitches) {
