@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/events/Notification.h"
+#include "framework/logging/LogMask.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/timers/Timer.h"
 #include "platform/core/Debug.h"
@@ -131,6 +132,29 @@ void BM_PoolAnchorNewDelete(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PoolAnchorNewDelete);
+
+// Masking a text that is not JSON (a broken or oversized frame in a log line): linear, so 4 MB
+// takes four times 1 MB. Its anchor copies the same text once.
+std::string MaskInput(size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += "cmd=heartbeat&token=abcdefghijkl&pwd=1234&note=no secret here,";
+    text.resize(bytes);
+    return text;
+}
+
+void BM_LogMaskText(benchmark::State& state) {
+    const std::string text = MaskInput(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(framework::LogMask::MaskSecrets(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_LogMaskText)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_LogMaskAnchorCopy(benchmark::State& state) {
+    const std::string text = MaskInput(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(std::string(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_LogMaskAnchorCopy)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -198,6 +198,50 @@ TEST_F(MJDebugTest, AssertLogsAndBreaks) {
     EXPECT_EQ(cap.Lines(LogType::Error), (std::vector<std::string>{"broken invariant"}));
 }
 
+TEST(LogMaskTest, ShortValuesAreMaskedWhole) {
+    struct Case {
+        const char* secret;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"", "***"},          {"1", "***"},         {"1234", "***"},         {"12345", "***"},
+        {"123456", "***"},    {"1234567", "***"},   {"12345678", "***"},     {"123456789", "12***89"},
+        {"abcdef123456", "ab***56"},
+    };
+    for (auto& c : cases) EXPECT_EQ(framework::LogMask::Mask(c.secret), c.masked) << c.secret;
+    // The same through both roads, JSON and plain text.
+    for (const char* secret : {"7391", "pa55wd", "A1b2C3d4"}) {
+        std::string json = framework::LogMask::MaskSecrets(std::string(R"({"pwd":")") + secret + R"(","vcode":)" +
+                                                           "12345678" + "}");
+        EXPECT_EQ(json, R"({"pwd":"***","vcode":"***"})") << secret;
+        std::string text = framework::LogMask::MaskSecrets(std::string("pwd=") + secret + "&vcode=12345678");
+        EXPECT_EQ(text, "pwd=***&vcode=***") << secret;
+    }
+}
+
+TEST(LogMaskTest, DeepOrBrokenJsonIsMaskedAsText) {
+    const size_t depth = 30000;
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::string deepObject;
+    for (size_t i = 0; i < depth; ++i) deepObject += R"({"a":)";
+    deepObject += R"({"token":"DEEPSECRET42"})";
+    deepObject += std::string(depth, '}');
+    const Case cases[] = {
+        {"an object 30,000 levels deep", deepObject},
+        {"arrays 30,000 levels deep", std::string(depth, '[') + R"("token":"DEEPSECRET42")" + std::string(depth, ']')},
+        {"unclosed JSON", R"({"cmd":"login","params":{"token":"DEEPSECRET42")"},
+    };
+    for (auto& c : cases) {
+        std::string masked = framework::LogMask::MaskSecrets(c.text);
+        EXPECT_EQ(masked.find("DEEPSECRET42"), std::string::npos) << c.what;
+        EXPECT_NE(masked.find(R"("token":"DE***42")"), std::string::npos) << c.what;
+        EXPECT_EQ(masked.size(), c.text.size() - 5) << c.what;  // only the value changed
+    }
+}
+
 TEST(LogMaskTest, SecretsAreMasked) {
     EXPECT_EQ(framework::LogMask::Mask("abcdef123456"), "ab***56");
     EXPECT_EQ(framework::LogMask::Mask("short"), "***");
