@@ -1,7 +1,8 @@
-// Bus and timer hot paths.
+// Framework hot paths: the bus, the timers, the pools and the log mask. Each target is a pair,
+// the client's path and right after it its anchor (the same work done the plainest way), so the
+// ratio of the two is read from one run.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ using framework::Callback;
 using framework::Notification;
 using framework::Timer;
 
+// A listener. Its method is never inlined, as a real listener's (in another file) cannot be: the
+// bus and its anchor then pay for the same call, and differ only in how they reach it.
 struct Sink {
     int64_t n = 0;
     [[gnu::noinline]] void On(const engine::Args& a) { n += static_cast<int64_t>(a.size()); }

@@ -269,7 +269,10 @@ std::string MJDebug::GetInfoMsg(std::string_view msg, const engine::Args& args) 
         std::vector<bool> used;
         std::string out = FormatComposite(msg, args, &used);
         for (size_t i = 0; i < args.size(); ++i)
-            if (!used[i]) out += "," + args[i].ToString();
+            if (!used[i]) {
+                out += ',';
+                out += args[i].ToString();
+            }
         return out;
     }
     if (args.empty()) return std::string(msg);
