@@ -185,6 +185,7 @@ TEST_F(TimerTest, ChangesThroughTimerEventsStay) {
     };
     for (const auto& c : cases) {
         engine::Engine::Reset();
+        engine::Time::SetMaximumDeltaTime(2.0f);  // the reset restores the stall cap
         int addedFires = 0, fires = 0;
         Timer::CallBackOfIntervalTimer(1.0f, false, std::string("kept"), [&] { ++fires; });
         auto direct = fresh(&addedFires);
