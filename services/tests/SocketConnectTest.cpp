@@ -166,6 +166,7 @@ protected:
     std::vector<std::string> raw_;
     std::vector<std::string> tecLog_;
     std::atomic<int> beats_{0};
+    size_t requests_ = 0;
 };
 
 std::string Msg(const std::string& cmd, int n = 0) {
@@ -751,7 +752,7 @@ TEST_F(SocketConnectTest, ThrowingListenersDoNotStopTheSocketsWork) {
              ASSERT_TRUE(Received(1));
              socket_->Send(Msg("req"));
              Step();
-             ASSERT_TRUE(Eventually([&] { return server_.CountOf("req") == 1; }));
+             ASSERT_TRUE(Eventually([&] { return server_.CountOf("req") == requests_ + 1; }));
              EXPECT_EQ(raw_, (Events{Msg("a")}));
          }},
         {"user_info",
@@ -764,7 +765,7 @@ TEST_F(SocketConnectTest, ThrowingListenersDoNotStopTheSocketsWork) {
              Step();
              EXPECT_EQ(raw_, (Events{Msg("user_info")}));
              EXPECT_FALSE(socket_->IsHeartChecker());
-             ASSERT_TRUE(Eventually([&] { return server_.CountOf("req") == 1; }));
+             ASSERT_TRUE(Eventually([&] { return server_.CountOf("req") == requests_ + 1; }));
          }},
         {"SocketClose",
          [this] {
@@ -795,7 +796,7 @@ TEST_F(SocketConnectTest, ThrowingListenersDoNotStopTheSocketsWork) {
              Step();  // announced
              socket_->Send(Msg("req"));
              Step();
-             ASSERT_TRUE(Eventually([&] { return server_.CountOf("req") == 1; }));
+             ASSERT_TRUE(Eventually([&] { return server_.CountOf("req") == requests_ + 1; }));
          }},
     };
     for (const auto& c : cases) {
@@ -805,6 +806,7 @@ TEST_F(SocketConnectTest, ThrowingListenersDoNotStopTheSocketsWork) {
                                  throw std::runtime_error("listener bug");
                              }),
                              &owner);
+        requests_ = server_.CountOf("req");
         const size_t before = LogCount(std::string("socket event \"") + c.event + "\": a listener failed: listener bug");
         c.drive();
         EXPECT_GE(LogCount(std::string("socket event \"") + c.event + "\": a listener failed: listener bug"), before + 1);
