@@ -166,8 +166,16 @@ public:
         return joiner;
     }
     void Adopt(std::thread t) {
-        std::lock_guard g(lock_);
-        if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+        std::unique_lock g(lock_);
+        if (!worker_.joinable()) {
+            try {
+                worker_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                g.unlock();
+                t.join();  // no thread to spare: wait here rather than leave it unjoined
+                return;
+            }
+        }
         threads_.push_back(std::move(t));
         cv_.notify_one();
     }
@@ -262,7 +270,14 @@ std::optional<Resolved> ResolveUnlessStopped(const std::string& host, int32_t po
         g_resolving.fetch_sub(1);
         throw;
     }
-    if (WaitFor(job->doneRead, POLLIN, wakeFd, -1) == WaitResult::Stopped) {
+    WaitResult w;
+    try {
+        w = WaitFor(job->doneRead, POLLIN, wakeFd, -1);
+    } catch (...) {
+        LateJoiner::Instance().Adopt(std::move(resolver));
+        throw;
+    }
+    if (w == WaitResult::Stopped) {
         LateJoiner::Instance().Adopt(std::move(resolver));
         return std::nullopt;
     }
