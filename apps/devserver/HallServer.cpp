@@ -436,8 +436,10 @@ struct HallServer::Impl {
 
     template <class F>
     void ForEach(F&& f) {
-        for (auto& [id, c] : conns)
+        for (auto& entry : conns) {
+            Conn& c = entry.second;
             if (!c.dead) Guarded(&c, [&] { f(c); });
+        }
     }
 
     void Run() {
@@ -493,7 +495,10 @@ struct HallServer::Impl {
                 Conn& c = it->second;
                 if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Guarded(&c, [&] { Read(c); });
             }
-            for (auto& [id, c] : conns) Guarded(&c, [&] { Flush(c); });
+            for (auto& entry : conns) {
+                Conn& c = entry.second;
+                Guarded(&c, [&] { Flush(c); });
+            }
             Reap();
         }
         for (auto& [id, c] : conns) ::close(c.fd);
