@@ -109,6 +109,7 @@ struct HallServer::Impl {
         size_t sent = 0;          // bytes of the front already written
         size_t queued = 0;        // bytes in out
         bool dead = false;        // closed at the end of the loop's pass
+        bool closing = false;     // closed once what is due has been written
         std::string why;
     };
 
@@ -229,12 +230,24 @@ struct HallServer::Impl {
             c.sent = 0;
             c.out.pop_front();
         }
+        if (c.closing && c.out.empty()) Drop(c, "told to close");
+    }
+
+    // Closes after what is due has been written; held and paused writes are dropped.
+    void CloseWhenWritten(Conn& c) {
+        const auto now = Clock::now();
+        size_t keep = 0;
+        while (keep < c.out.size() && !c.out[keep].held && c.out[keep].at <= now) ++keep;
+        for (size_t i = keep; i < c.out.size(); ++i) c.queued -= c.out[i].bytes.size();
+        c.out.erase(c.out.begin() + static_cast<std::ptrdiff_t>(keep), c.out.end());
+        c.closing = true;
+        Flush(c);
     }
 
     // Every write to a connection goes through here, so a paused or held write holds back the
     // ones after it and the stream stays in order.
     void Queue(Conn& c, std::vector<uint8_t> bytes, int delayMs = 0, bool held = false) {
-        if (c.dead) return;
+        if (c.dead || c.closing) return;
         auto at = Clock::now() + std::chrono::milliseconds(delayMs);
         if (!c.out.empty()) at = std::max(at, c.out.back().at);
         c.queued += bytes.size();
@@ -295,7 +308,7 @@ struct HallServer::Impl {
             std::lock_guard g(lock);
             lastSeed = seed;
         }
-        Conn& c = conns[id] = Conn{id, fd, seed, {}, {}, 0, 0, false, {}};
+        Conn& c = conns[id] = Conn{id, fd, seed, {}, {}, 0, 0, false, false, {}};
         Log("connection " + std::to_string(id) + " accepted, seed " + std::to_string(seed));
         std::string text = Hex4(static_cast<size_t>(seed));
         std::vector<uint8_t> bytes(text.begin(), text.end());
@@ -593,7 +606,7 @@ void HallServer::SetHoldSeeds(bool hold) {
 }
 
 void HallServer::CloseConnections() {
-    impl_->Post([this] { impl_->ForEach([&](Impl::Conn& c) { impl_->Drop(c, "told to close"); }); });
+    impl_->Post([this] { impl_->ForEach([&](Impl::Conn& c) { impl_->CloseWhenWritten(c); }); });
 }
 
 void HallServer::ResetConnections() {

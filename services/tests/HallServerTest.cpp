@@ -97,6 +97,19 @@ public:
         }
     }
 
+    // Bytes read until the server closes; -1 when it does not close within 5 s of silence.
+    long ReadToEnd() {
+        long total = 0;
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 5000) != 1) return -1;
+            uint8_t buf[65536];
+            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) return total;
+            total += n;
+        }
+    }
+
 private:
     std::vector<uint8_t> ReadSome(size_t most) {
         pollfd p{fd_, POLLIN, 0};
@@ -239,6 +252,16 @@ TEST_F(HallServerTest, OutOfDescriptorsShedsTheWaitingConnection) {
     ::close(waiting);
     EXPECT_TRUE(answered);
     EXPECT_LE(got, 0);  // closed (or reset), no seed
+    ExpectServing();
+}
+
+
+TEST_F(HallServerTest, CloseComesAfterWhatWasSentBefore) {
+    RawClient slow(port_, 4096);
+    ASSERT_GE(slow.ReadSeed(), 0);
+    server_.SendRaw(std::vector<uint8_t>(size_t{2} << 20, '0'));
+    server_.CloseConnections();
+    EXPECT_EQ(slow.ReadToEnd(), 2l << 20);
     ExpectServing();
 }
 
