@@ -12,6 +12,7 @@
 #include "framework/logging/LogMask.h"
 #include "framework/logging/MJDebug.h"
 #include "framework/timers/Timer.h"
+#include "platform/codec/JsonLimits.h"
 #include "platform/core/Engine.h"
 #include "services/account/AccountData.h"
 #include "services/config/ClientSettings.h"
@@ -49,6 +50,13 @@ bool ParseServer(const std::string& text, std::string& host, int32_t& port) {
 int CountSeconds(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 
 }  // namespace
+
+std::string MessageCmd(std::string_view text) {
+    const auto j = engine::ParseJson(text);
+    if (!j.is_object()) return {};
+    const auto cmd = j.find("cmd");
+    return cmd != j.end() && cmd->is_string() ? cmd->get<std::string>() : std::string();
+}
 
 int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     engine::Engine::Reset();
@@ -107,8 +115,7 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     });
     on("RawMsg", [&](const engine::Args& a) {
         const std::string text = a.empty() ? std::string() : a[0].ToString();
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_object() && j.value("cmd", "") == "heart_beat") ++heartbeatReplies;
+        if (MessageCmd(text) == "heart_beat") ++heartbeatReplies;
         Step("event RawMsg " + framework::LogMask::MaskSecrets(text));
     });
     // Raised on the receive thread; printed on the main thread to keep the lines in order.
