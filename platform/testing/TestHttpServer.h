@@ -85,13 +85,22 @@ private:
 };
 
 // Ticks frames until done() answers true, waiting for network news between frames; false when
-// the safety limit of real time ran out first (a hung test, not a timed expectation).
+// the safety limit of real time ran out first (a hung test, not a timed expectation). Each frame
+// advances the virtual clock by the real time it took, so game-time limits elsewhere (a socket's
+// connect limit) keep their real meaning while the test waits on a server.
 inline bool FramesUntil(const std::function<bool()>& done, double limitSeconds = 60) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration<double>(limitSeconds);
+    auto last = Clock::now();
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        WebRequest::WaitForActivity(5);
-        Engine::Tick(1.0f / 60.0f);
+        if (Clock::now() > end) return false;
+        if (WebRequest::InFlightCount() > 0)
+            WebRequest::WaitForActivity(5);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto now = Clock::now();
+        Engine::Tick(std::chrono::duration<float>(now - last).count());
+        last = now;
     }
     return true;
 }

@@ -298,6 +298,7 @@ void LoginManager::Reset() {
     loginUrl.clear();
     isChange = false;
     tokenRepeats_ = 0;
+    RequestTimeout = 10;
 }
 
 }  // namespace services

@@ -22,7 +22,8 @@ public:
     static constexpr const char* GuestPath = "open/v4/user/createGuest";
     static constexpr const char* TokenPath = "open/v4/user/loginByToken";
     static constexpr const char* LoginFailedEvent = "NATIVE_LOGIN_FAILED_1";
-    static constexpr int RequestTimeout = 10;
+    // Seconds each login request may take (tests shorten it).
+    static inline int RequestTimeout = 10;
     // Token logins that token-only replies may start in a row.
     static constexpr int MaxTokenRepeats = 3;
 
