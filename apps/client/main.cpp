@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
     try {
         if (*hall) return client::RunHallRoad(options, hallOptions);
         if (*login) return client::RunLoginRoad(options, loginOptions);
-        return client::RunDefaultRoad(options);
+        // The default road ends with the login road on the embedded stand-ins.
+        if (int rc = client::RunDefaultRoad(options); rc != 0) return rc;
+        return client::RunLoginRoad(options, client::LoginOptions{"", 3});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "client: failed: %s\n", e.what());
         return 1;
