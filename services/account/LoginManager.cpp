@@ -210,14 +210,7 @@ void LoginManager::LoginResult(bool success, const std::string& text) {
 
 void LoginManager::LoginSuc(const std::string& result) {
     MJDebug::Log("LoginSuc --------------------------" + RedactForLog(result));
-    json parsed = engine::ParseJson(result);
-    if (!parsed.is_object()) {
-        MJDebug::LogError("LoginSuc: the result is not a JSON object");
-        Failed(kBadReply);
-        return;
-    }
-    generatePluginData(parsed);
-    if (!AccountData::Instance()->InitBaseInfo(parsed)) {
+    if (!loginAndroid(result)) {
         Failed(kBadReply);
         return;
     }
@@ -225,14 +218,14 @@ void LoginManager::LoginSuc(const std::string& result) {
     EnterGame();
 }
 
-void LoginManager::loginAndroid(const std::string& result) {
+bool LoginManager::loginAndroid(const std::string& result) {
     json parsed = engine::ParseJson(result);
     if (!parsed.is_object()) {
         MJDebug::LogError("loginAndroid: the result is not a JSON object");
-        return;
+        return false;
     }
     generatePluginData(parsed);
-    AccountData::Instance()->ParseSdkData(result);
+    return AccountData::Instance()->InitBaseInfo(parsed);
 }
 
 void LoginManager::loginIos(const std::string& result) {

@@ -41,7 +41,8 @@ public:
     static void LoginResult(bool success, const std::string& text);
     // A native login's result (Android).
     static void LoginSuc(const std::string& result);
-    static void loginAndroid(const std::string& result);
+    // The plug-in data and the account from a native login result; false when it cannot be read.
+    static bool loginAndroid(const std::string& result);
     static void loginIos(const std::string& result);
     // The plug-ins' login data from a login result; also handed to the plug-in manager. It
     // carries the password the plug-ins' servers expect: never log it.
