@@ -53,6 +53,8 @@ struct WebRequest::Impl {
 namespace {
 
 constexpr size_t kMaxResponseHeaders = 256;
+constexpr long kMaxConnectionsPerHost = 8;
+constexpr long kMaxConnections = 64;
 
 // The shared transfer queue. Main thread only.
 struct Transfers {
@@ -114,6 +116,10 @@ void EnsureQueue() {
     if (!q.multi) {
         q.multi = curl_multi_init();
         if (!q.multi) throw std::runtime_error("web requests: no transfer queue");
+        // Requests beyond these wait their turn inside the queue: thousands of requests must not
+        // cost thousands of sockets at once, nor flood one server.
+        curl_multi_setopt(q.multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+        curl_multi_setopt(q.multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
     }
     if (q.renderHook < 0) q.renderHook = Engine::AddRenderHook([] { WebRequest::Pump(); });
 }

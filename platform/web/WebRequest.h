@@ -13,9 +13,11 @@
 //   if (req->result() == engine::WebRequest::Result::Success) use(req->text());
 //
 // Certificates are always checked. Only http and https URLs (and redirects to them) are
-// followed. A body kept in memory is bounded (16 MiB unless told otherwise); beyond the bound the
-// request ends with a data error that says so. Destroying or aborting a request in flight ends
-// its transfer at once, removes a partial file and reports nothing to anybody.
+// followed. At most 8 connections per host (64 in all) are open at once; further requests wait
+// in the queue, their time-out running. A body kept in memory is bounded (16 MiB unless told
+// otherwise); beyond the bound the request ends with a data error that says so. Destroying or
+// aborting a request in flight ends its transfer at once, removes a partial file and reports
+// nothing to anybody.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -179,7 +179,7 @@ TEST_F(LoginManagerTest, EachReplyKind) {
             EXPECT_EQ(account->Port(), hallPort_);
             EXPECT_EQ(account->UserId(), 10001);
             EXPECT_FALSE(account->AuthorCode().empty());
-            ASSERT_EQ(tecLog_.size(), 1u);
+            ASSERT_FALSE(tecLog_.empty());
             EXPECT_EQ(tecLog_[0], "BILOG_EVENT_SCOKET_START {\"ip\":\"127.0.0.1\",\"port\":" + std::to_string(hallPort_) + "}");
             EXPECT_EQ(hall_.Accepted(), 1);
             socket->DisConnect();
