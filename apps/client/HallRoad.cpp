@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
 #include "apps/devserver/HallServer.h"
 #include "framework/events/Notification.h"
@@ -59,15 +60,7 @@ std::string MessageCmd(std::string_view text) {
 }
 
 int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
-    engine::Engine::Reset();
-    if (!services::ClientSettings::EnsureLoaded()) {
-        std::fprintf(stderr, "client: cannot load the client settings %s\n", services::ClientSettings::DefaultPath().c_str());
-        return 2;
-    }
-    services::Configs::LoadSettings();
-    services::MjConfigs::Init();
-    framework::MJDebug::IsOutputConsole = services::Configs::IsOutputConsole;
-    framework::MJDebug::Init();
+    if (!StartClient()) return 2;
 
     std::string host = "127.0.0.1";
     int32_t port = 0;
@@ -103,10 +96,7 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     on("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
         Step("event EVENT_TYPE_SOCKET_SUCCESS: connected, seed " + std::to_string(socket->Seed()) +
              "; sending bind_user for user " + std::to_string(hall.userId));
-        services::JsonRequestData::SendMsg("bind_user", {{"authorCode", account->AuthorCode()},
-                                                         {"mobile_model", "headless"},
-                                                         {"mobile_system", "linux"},
-                                                         {"channel_id", services::MjConfigs::LoginType}});
+        SendBindUser(*account);
     });
     on("user_info", [&](const engine::Args&) {
         gotUserInfo = true;
@@ -153,10 +143,7 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     socket->DisConnect();
     Step("disconnected");
     Notification::RemoveAll(&owner);
-    framework::MJDebug::FlushLog();
-    engine::Engine::Quit();
-    engine::Engine::Reset();
-    framework::MJDebug::Destroy();
+    StopClient();
     if (embedded) embedded->Stop();
     services::AccountData::DestorySingle();
     if (!bound) return 1;
