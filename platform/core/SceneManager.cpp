@@ -40,7 +40,7 @@ bool SceneManager::LoadSceneImmediate(const std::string& name) {
     w.active = std::make_unique<Scene>(name);
     if (builder) builder(*w.active);
     auto callbacks = w.sceneLoaded;
-    for (auto& [id, cb] : callbacks) EngineAccess::SafeCall(nullptr, "sceneLoaded", [&] { cb(*w.active); });
+    for (auto& [id, cb] : callbacks) EngineAccess::SafeCall(nullptr, "sceneLoaded", [&w, &cb = cb] { cb(*w.active); });
     return true;
 }
 
