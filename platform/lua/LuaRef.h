@@ -1,0 +1,88 @@
+#pragma once
+// A Lua value (function, table, userdata, ...) held from C++. The reference is RAII: the value
+// stays alive in its state while some LuaRef to it exists, and is released when the last one
+// goes. A reference never outlives its state's memory: once the state is closed, every
+// reference reads as dead, and a call or a field read through it throws LuaError.
+//
+// References may be dropped on any thread (a bus callback copied by the socket's receive thread
+// can be the last holder): a release off the state's thread is queued and done by the state's
+// own thread at its next call.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Value.h"
+
+struct lua_State;
+
+namespace engine {
+
+struct LuaLife;
+
+// The shared part of a reference; the identity and "is a table" test of ScriptRef, so a Lua
+// table can be the owner of bus registrations.
+class LuaRefCore final : public ScriptRef {
+public:
+    LuaRefCore(std::shared_ptr<LuaLife> life, int ref, int type, const void* identity);
+    ~LuaRefCore() override;
+    const void* identity() const override { return identity_; }
+    bool isTable() const override;
+    std::string ToString() const override;
+
+    int ref() const { return ref_; }
+    int type() const { return type_; }
+    // The state while it is open; null once closed.
+    lua_State* state() const;
+    const std::shared_ptr<LuaLife>& life() const { return life_; }
+
+private:
+    std::shared_ptr<LuaLife> life_;
+    int ref_;
+    int type_;
+    const void* identity_;
+};
+
+class LuaRef {
+public:
+    LuaRef() = default;
+    explicit LuaRef(std::shared_ptr<LuaRefCore> core) : core_(std::move(core)) {}
+    // Takes the value at index idx of L (the stack is unchanged). Nil gives an empty reference.
+    static LuaRef FromStack(lua_State* L, int idx);
+
+    // Holds a non-nil value (the state may have been closed since).
+    bool valid() const { return core_ != nullptr; }
+    explicit operator bool() const { return valid(); }
+    // The state is still open.
+    bool alive() const;
+    bool isFunction() const;
+    bool isTable() const;
+    const void* identity() const { return core_ ? core_->identity() : nullptr; }
+    const std::shared_ptr<LuaRefCore>& core() const { return core_; }
+
+    // Calls the value (a function, or anything with __call) under a protected call and returns
+    // its results. Throws LuaError with the script's message and traceback, or when the state
+    // is closed or the reference is empty.
+    Args Call(const Args& args = {}) const;
+    // A field of a table (raw read), as a reference; empty when absent.
+    LuaRef Get(std::string_view key) const;
+    // A field of a table (raw read), as a value.
+    Value GetValue(std::string_view key) const;
+    void Set(std::string_view key, const Value& value) const;
+
+    // Pushes the value onto L's stack; nil when empty. Throws LuaError when the state is closed
+    // or L belongs to another state.
+    void Push(lua_State* L) const;
+    // The reference as a payload value (Kind::Script); nil when empty.
+    Value ToValue() const;
+    // The reference a payload value holds, when it is one of this runtime's; empty otherwise.
+    static LuaRef FromValue(const Value& v);
+
+    void reset() { core_.reset(); }
+    friend bool operator==(const LuaRef& a, const LuaRef& b) { return a.identity() == b.identity(); }
+
+private:
+    lua_State* StateOrThrow(const char* what) const;
+    std::shared_ptr<LuaRefCore> core_;
+};
+
+}  // namespace engine

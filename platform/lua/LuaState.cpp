@@ -1,0 +1,192 @@
+#include "platform/lua/LuaState.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <lua.hpp>
+
+#include "platform/core/MonoBehaviour.h"
+#include "platform/lua/LuaError.h"
+#include "platform/lua/LuaLife.h"
+#include "platform/lua/LuaStack.h"
+
+namespace engine {
+
+namespace {
+
+// Out of memory is fatal: a Lua memory error would otherwise jump over C++ frames.
+void* Allocate(void*, void* ptr, size_t, size_t size) {
+    if (size == 0) {
+        std::free(ptr);
+        return nullptr;
+    }
+    void* p = std::realloc(ptr, size);
+    if (!p) {
+        std::fputs("lua: out of memory\n", stderr);
+        std::abort();
+    }
+    return p;
+}
+
+int Panic(lua_State* L) {
+    const char* msg = lua_tostring(L, -1);
+    std::fprintf(stderr, "lua: unprotected error: %s\n", msg ? msg : "?");
+    std::abort();
+}
+
+// Text-only loads and no way out to processes or native libraries.
+constexpr const char* kSandbox = R"lua(
+local rawload, rawloadfile = load, loadfile
+load = function(chunk, name, _, ...) return rawload(chunk, name, "t", ...) end
+loadfile = function(file, _, ...) return rawloadfile(file, "t", ...) end
+dofile = function(file) local f = assert(loadfile(file)); return f() end
+os.execute = nil
+io.popen = nil
+package.loadlib = nil
+package.cpath = ""
+local preload = package.searchers[1]
+package.searchers = { preload }
+)lua";
+
+}  // namespace
+
+void LuaLife::DrainPending() {
+    if (!hasPending.load(std::memory_order_acquire)) return;
+    std::vector<int> refs;
+    {
+        std::lock_guard lock(pendingLock);
+        refs.swap(pendingUnrefs);
+        hasPending.store(false, std::memory_order_release);
+    }
+    if (lua_State* s = L.load())
+        for (int r : refs) luaL_unref(s, LUA_REGISTRYINDEX, r);
+}
+
+LuaState::LuaState() : life_(std::make_shared<LuaLife>()) {
+    L_ = lua_newstate(&Allocate, nullptr);
+    if (!L_) throw LuaError("lua: cannot create a state");
+    lua_atpanic(L_, &Panic);
+    *static_cast<LuaState**>(lua_getextraspace(L_)) = this;
+    luaL_openlibs(L_);
+    life_->L.store(L_);
+    DoString(kSandbox, "=sandbox");
+}
+
+LuaState::~LuaState() {
+    // References die first, so nothing releases into a closing state.
+    life_->L.store(nullptr);
+    lua_close(L_);
+}
+
+LuaState* LuaState::From(lua_State* L) { return *static_cast<LuaState**>(lua_getextraspace(L)); }
+
+void ProtectedCall(lua_State* L, int nargs, int nresults) {
+    const int fn = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, [](lua_State* S) -> int {
+        const char* msg = lua_tostring(S, 1);
+        if (!msg) {
+            if (luaL_callmeta(S, 1, "__tostring") && lua_type(S, -1) == LUA_TSTRING) msg = lua_tostring(S, -1);
+            else msg = lua_pushfstring(S, "(a %s value was raised)", luaL_typename(S, 1));
+        }
+        luaL_traceback(S, S, msg, 1);
+        return 1;
+    });
+    lua_insert(L, fn);
+    const int rc = lua_pcall(L, nargs, nresults, fn);
+    if (rc != LUA_OK) {
+        size_t n = 0;
+        const char* msg = lua_tolstring(L, -1, &n);
+        std::string text = msg ? std::string(msg, n) : std::string("lua error");
+        lua_settop(L, fn - 1);
+        throw LuaError(text);
+    }
+    lua_remove(L, fn);
+}
+
+void LuaState::PCall(int nargs, int nresults) {
+    life_->DrainPending();
+    ProtectedCall(L_, nargs, nresults);
+}
+
+LuaRef LuaState::Load(std::string_view code, const std::string& chunkName) {
+    life_->DrainPending();
+    if (luaL_loadbufferx(L_, code.data(), code.size(), chunkName.c_str(), "t") != LUA_OK) {
+        std::string msg = lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "load failed";
+        lua_pop(L_, 1);
+        throw LuaError(msg);
+    }
+    LuaRef f = LuaRef::FromStack(L_, -1);
+    lua_pop(L_, 1);
+    return f;
+}
+
+Args LuaState::DoString(std::string_view code, const std::string& chunkName) { return Load(code, chunkName).Call(); }
+
+LuaRef LuaState::Global(std::string_view dottedName) const {
+    lua_pushglobaltable(L_);
+    size_t start = 0;
+    while (true) {
+        const size_t dot = dottedName.find('.', start);
+        const std::string part(dottedName.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (!lua_istable(L_, -1)) {
+            lua_pop(L_, 1);
+            return {};
+        }
+        lua_pushlstring(L_, part.data(), part.size());
+        lua_rawget(L_, -2);
+        lua_remove(L_, -2);
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    LuaRef r = LuaRef::FromStack(L_, -1);
+    lua_pop(L_, 1);
+    return r;
+}
+
+Value LuaState::GlobalValue(std::string_view dottedName) const {
+    LuaRef r = Global(dottedName);
+    if (!r) return {};
+    r.Push(L_);
+    Value v = ToValue(L_, -1);
+    lua_pop(L_, 1);
+    return v;
+}
+
+void LuaState::SetGlobal(std::string_view name, const Value& value) {
+    lua_pushglobaltable(L_);
+    lua_pushlstring(L_, name.data(), name.size());
+    try {
+        PushValue(L_, value);
+    } catch (...) {
+        lua_pop(L_, 2);
+        throw;
+    }
+    lua_rawset(L_, -3);
+    lua_pop(L_, 1);
+}
+
+Value LuaState::Require(const std::string& module) {
+    lua_getglobal(L_, "require");
+    lua_pushlstring(L_, module.data(), module.size());
+    PCall(1, 1);
+    Value v = ToValue(L_, -1);
+    lua_pop(L_, 1);
+    return v;
+}
+
+void LuaState::Collect() {
+    life_->DrainPending();
+    lua_gc(L_, LUA_GCCOLLECT, 0);
+}
+
+LuaRef LuaState::NewTable() {
+    lua_newtable(L_);
+    LuaRef t = LuaRef::FromStack(L_, -1);
+    lua_pop(L_, 1);
+    return t;
+}
+
+void LuaState::SetRoutineHost(MonoBehaviour* host) { routineHost_ = Ref<Object>(host); }
+MonoBehaviour* LuaState::RoutineHost() const { return dynamic_cast<MonoBehaviour*>(routineHost_.get()); }
+
+}  // namespace engine

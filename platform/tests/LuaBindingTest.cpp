@@ -1,0 +1,275 @@
+// The Lua binding layer: classes and functions published in a few lines, values both ways,
+// references that die with their state, protected calls, routines and the text-only sandbox.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MonoBehaviour.h"
+#include "platform/lua/LuaBind.h"
+#include "platform/lua/LuaError.h"
+#include "platform/lua/LuaRoutine.h"
+#include "platform/lua/LuaState.h"
+#include "platform/testing/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+struct Counter {
+    Counter() = default;
+    explicit Counter(int start) : count(start) {}
+    Counter(int a, int b) : count(a * b) {}
+    int count = 0;
+    std::string label = "c";
+    static inline int created = 0;
+    static inline std::string mode = "normal";
+
+    void Add() { ++count; }
+    void Add(int n) { count += n; }
+    int Get() const { return count; }
+    std::string Describe(const std::string& prefix, double scale) const {
+        return prefix + std::to_string(static_cast<int>(count * scale));
+    }
+    void Fail() { throw std::runtime_error("counter broke"); }
+    static int Twice(int x) { return 2 * x; }
+};
+
+class Probe : public MonoBehaviour {
+    ENGINE_COMPONENT(Probe, "Probe")
+public:
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+
+void BindCounter(LuaState& lua) {
+    LuaClass<Counter>(lua, "Counter")
+        .Constructor<>()
+        .Constructor<int>()
+        .Constructor<int, int>()
+        .Method("Add", static_cast<void (Counter::*)()>(&Counter::Add), static_cast<void (Counter::*)(int)>(&Counter::Add))
+        .Method("Get", &Counter::Get)
+        .Method("Describe", &Counter::Describe)
+        .Method("Fail", &Counter::Fail)
+        .Method("AddTwice", [](Counter& c, int n) { c.count += 2 * n; })
+        .Field("count", &Counter::count)
+        .Field("label", &Counter::label)
+        .Static("Twice", &Counter::Twice)
+        .StaticField("mode", &Counter::mode)
+        .StaticProperty("created", [] { return Counter::created; });
+}
+
+class LuaBindingTest : public engine::testing::EngineTest {
+protected:
+    LuaState lua;
+    Value Eval(const std::string& code) {
+        Args r = lua.DoString(code);
+        return r.empty() ? Value() : r[0];
+    }
+};
+
+TEST_F(LuaBindingTest, ClassesConstructorsOverloadsFieldsAndStatics) {
+    BindCounter(lua);
+    struct Case {
+        const char* code;
+        Value expected;
+    } cases[] = {
+        {"return Counter.New():Get()", 0},
+        {"return Counter.New(5):Get()", 5},
+        {"return Counter(3, 4):Get()", 12},
+        {"local c = Counter.New(1); c:Add(); c:Add(10); return c.count", 12},
+        {"local c = Counter.New(2); c.count = 7; return c:Get()", 7},
+        {"local c = Counter.New(2); c.label = 'x'; return c.label", "x"},
+        {"return Counter.New(4):Describe('n=', 1.5)", "n=6"},
+        {"local c = Counter.New(1); c:AddTwice(3); return c.count", 7},
+        {"return Counter.Twice(21)", 42},
+        {"Counter.mode = 'fast'; return Counter.mode", "fast"},
+        {"return Counter.created", 0},
+        {"return Counter.New().missing", nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+    EXPECT_EQ(Counter::mode, "fast");
+    Counter::mode = "normal";
+}
+
+TEST_F(LuaBindingTest, WrongCallsAreLuaErrorsNamingTheFunction) {
+    BindCounter(lua);
+    struct Case {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"Counter.New(1, 2, 3)", "no overload takes 3 arguments"},
+        {"Counter.New('x')", "integer expected, got string"},
+        {"local c = Counter.New(); c.Get()", "Get: no overload takes 0 arguments"},
+        {"local c = Counter.New(); c.Get(1)", "self"},
+        {"Counter.New():Fail()", "Fail: counter broke"},
+        {"Counter.New().nothing = 1", "no writable field 'nothing'"},
+        {"Counter.New():Describe(1, 'y')", "number expected"},
+    };
+    for (const auto& c : cases) {
+        try {
+            lua.DoString(c.code);
+            ADD_FAILURE() << "no error from " << c.code;
+        } catch (const LuaError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.code << ": " << e.what();
+        }
+    }
+    // The state is still usable after every error.
+    EXPECT_EQ(Eval("return Counter.Twice(2)"), 4);
+}
+
+TEST_F(LuaBindingTest, ScriptErrorsReachCppWithTheirTraceback) {
+    lua.DoString("function inner() error('deep trouble') end\nfunction outer() inner() end");
+    try {
+        lua.Global("outer").Call();
+        FAIL();
+    } catch (const LuaError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("deep trouble"), std::string::npos) << what;
+        EXPECT_NE(what.find("stack traceback"), std::string::npos) << what;
+        EXPECT_NE(what.find("inner"), std::string::npos) << what;
+        EXPECT_NE(what.find("outer"), std::string::npos) << what;
+    }
+    // Through C++ and back: Lua calls C++ that calls Lua that fails.
+    LuaFunction(lua, "CallBack", [](LuaRef fn) { fn.Call(); });
+    try {
+        lua.DoString("CallBack(function() error('from the callback') end)");
+        FAIL();
+    } catch (const LuaError& e) {
+        EXPECT_NE(std::string(e.what()).find("from the callback"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(LuaBindingTest, ValuesBothWays) {
+    LuaFunction(lua, "Echo", [](const Value& v) { return v; });
+    LuaFunction(lua, "Kind", [](const Value& v) { return static_cast<int>(v.kind()); });
+    auto echo = lua.Global("Echo");
+    nlohmann::json j = {{"a", 1}, {"b", {true, "x", 2.5}}, {"c", nullptr}};
+    const Value values[] = {Value(), Value(true), Value(int64_t{-7}), Value(2.5), Value("text"),
+                            Value(std::string("with\0nul", 8))};
+    for (const auto& v : values) EXPECT_EQ(echo.Call({v})[0], v) << v.ToString();
+    EXPECT_EQ(echo.Call({Value(1.5f)})[0], Value(1.5));
+    EXPECT_EQ(echo.Call({Value(Bytes{1, 2, 0, 3})})[0], Value(std::string("\x01\x02\x00\x03", 4)));
+    EXPECT_EQ(echo.Call({Value(uint64_t{1} << 63)})[0].AsDouble(), 9223372036854775808.0);
+
+    lua.SetGlobal("doc", Value::FromJson(j));
+    EXPECT_EQ(Eval("return doc.a + #doc.b"), 4);
+    EXPECT_EQ(Eval("return doc.b[2] .. tostring(doc.b[1]) .. tostring(doc.c)"), "xtruenil");
+
+    // A C++ callable reaches Lua as a function.
+    lua.SetGlobal("add", Value(Function([](const Args& a) { return Value(a[0].AsInt() + a[1].AsInt()); })));
+    EXPECT_EQ(Eval("return add(2, 3)"), 5);
+
+    // Tables and functions come back as script references, the same table as the same identity.
+    Value t1 = Eval("T = {} return T");
+    Value t2 = Eval("return T");
+    ASSERT_EQ(t1.kind(), Value::Kind::Script);
+    EXPECT_TRUE(t1.AsScript()->isTable());
+    EXPECT_EQ(t1.AsScript()->identity(), t2.AsScript()->identity());
+    EXPECT_FALSE(Eval("return print").AsScript()->isTable());
+    EXPECT_EQ(Eval("return Kind(T)"), static_cast<int>(Value::Kind::Script));
+    EXPECT_EQ(Eval("return Kind(1)"), static_cast<int>(Value::Kind::Int));
+    EXPECT_EQ(Eval("return Kind(1.5)"), static_cast<int>(Value::Kind::Double));
+}
+
+TEST_F(LuaBindingTest, EngineObjectsAreObservedAndReadNilOnceDestroyed) {
+    auto* go = GameObject::Create("probe");
+    auto* probe = go->AddComponent<Probe>();
+    LuaClass<Probe>(lua, "Probe").EngineType("Probe").Method("Hit", &Probe::Hit).Field("hits", &Probe::hits);
+    lua.SetGlobal("p", Value(probe));
+    lua.DoString("p:Hit(); p:Hit()");
+    EXPECT_EQ(probe->hits, 2);
+    EXPECT_NE(Eval("return tostring(p)").ToString().find("(Probe)"), std::string::npos);
+    Value back = Eval("return p");
+    EXPECT_EQ(back.As<Probe>(), probe);
+    engine::DestroyImmediate(go);
+    EXPECT_TRUE(Eval("return p").isNil());
+    EXPECT_THROW(lua.DoString("p:Hit()"), LuaError);
+}
+
+TEST_F(LuaBindingTest, ReferencesDieWithTheirState) {
+    LuaRef fn, table;
+    Value asValue;
+    {
+        LuaState other;
+        other.DoString("function f(x) return x * 2 end; t = { k = 1 }");
+        fn = other.Global("f");
+        table = other.Global("t");
+        asValue = table.ToValue();
+        EXPECT_EQ(fn.Call({21})[0], 42);
+        EXPECT_EQ(table.GetValue("k"), 1);
+    }
+    EXPECT_FALSE(fn.alive());
+    for (auto* call : {+[](const LuaRef& r) { r.Call(); }, +[](const LuaRef& r) { r.Get("k"); }}) {
+        try {
+            call(fn.valid() ? table : fn);
+            FAIL();
+        } catch (const LuaError& e) {
+            EXPECT_NE(std::string(e.what()).find("state is closed"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(fn.Call(), LuaError);
+    EXPECT_TRUE(asValue.AsScript()->isTable());  // identity and kind outlive the state
+}
+
+TEST_F(LuaBindingTest, ReferencesDroppedOnAnotherThreadAreReleasedByTheStatesThread) {
+    lua.DoString("t = setmetatable({}, {__mode = 'v'})");
+    LuaRef r = lua.Load("return {}", "=x").Call()[0].AsScript() ? LuaRef::FromValue(lua.Load("return {}", "=x").Call()[0]) : LuaRef();
+    lua.Global("t").Set("held", r.ToValue());
+    std::thread([moved = std::move(r)]() mutable { moved.reset(); }).join();
+    lua.Collect();  // the queued release runs here; the weak table then loses the value
+    lua.Collect();
+    EXPECT_TRUE(lua.Global("t").GetValue("held").isNil());
+}
+
+TEST_F(LuaBindingTest, ChunksAreTextOnlyAndTheWayOutIsClosed) {
+    struct Case {
+        const char* code;
+        Value expected;
+    } cases[] = {
+        {"return load(string.dump(function() return 1 end)) == nil", true},
+        {"return select(2, load(string.dump(function() return 1 end), 'x', 'b')):find('binary') ~= nil", true},
+        {"return load('return 5')()", 5},
+        {"return os.execute == nil and io.popen == nil and package.loadlib == nil", true},
+        {"return #package.searchers", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+    const std::string dumped = std::get<0>(std::tuple{Eval("return string.dump(function() return 1 end)").AsString()});
+    EXPECT_THROW(lua.Load(dumped, "=bin"), LuaError);
+}
+
+Routine Never() {
+    co_return;
+}
+
+TEST_F(LuaBindingTest, LuaRoutinesRunOnTheHostFrameByFrame) {
+    auto* go = GameObject::Create("host");
+    auto* host = go->AddComponent<Probe>();
+    lua.SetRoutineHost(host);
+    OpenLuaRoutines(lua);
+    lua.DoString(R"(
+        log = {}
+        id = StartCoroutine(function(a)
+            log[#log + 1] = a
+            coroutine.yield()
+            log[#log + 1] = 'frame'
+            coroutine.yield(0.5)
+            log[#log + 1] = 'later'
+        end, 'start'))");
+    EXPECT_EQ(Eval("return table.concat(log, ',')"), "start");
+    Frames(1);
+    EXPECT_EQ(Eval("return table.concat(log, ',')"), "start,frame");
+    Frames(10);
+    EXPECT_EQ(Eval("return table.concat(log, ',')"), "start,frame");
+    Frames(30);
+    EXPECT_EQ(Eval("return table.concat(log, ',')"), "start,frame,later");
+    // Stopped before its time, a routine does nothing more.
+    lua.DoString("id = StartCoroutine(function() coroutine.yield(); done = true end); StopCoroutine(id)");
+    Frames(2);
+    EXPECT_TRUE(Eval("return done").isNil());
+    (void)Never;
+    engine::DestroyImmediate(go);
+}
+
+}  // namespace
