@@ -44,9 +44,8 @@ void LuaLoader::SetLuaBundle() {
 }
 
 std::optional<std::string> LuaLoader::ReadFile(const std::string& fileName) {
-    std::string key = fileName;
+    std::string key = Lower(fileName);
     if (key.size() < 4 || key.compare(key.size() - 4, 4, ".lua") != 0) key += ".lua";
-    key = Lower(key);
     auto it = assetsKey.find(key);
     if (it == assetsKey.end()) throw std::out_of_range("lua: no script for the key '" + key + "'");
     if (!source_->IsVerified(it->second))

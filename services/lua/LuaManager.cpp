@@ -83,7 +83,8 @@ void LuaManager::DoFile(const std::string& fileName) {
 }
 
 std::unique_ptr<engine::Args> LuaManager::CallFunction(const std::string& funcName, const engine::Args& args) {
-    engine::LuaRef fn = State().Global(funcName);
+    if (!lua) return nullptr;
+    engine::LuaRef fn = lua->Global(funcName);
     if (!fn) return nullptr;
     auto results = std::make_unique<engine::Args>(fn.Call(args));
     return results;

@@ -47,7 +47,7 @@ public:
     // Forgets the eight functions and runs StartMain again on the same state.
     void StartLua();
     void DoFile(const std::string& fileName);
-    // Calls a global function (dots walk tables); null when there is none.
+    // Calls a global function (dots walk tables); null when there is none (or no state).
     std::unique_ptr<engine::Args> CallFunction(const std::string& funcName, const engine::Args& args);
     void LuaGC();
     // The scripts' bind function with the window, its Lua class, its serialised data and

@@ -1,0 +1,8 @@
+-- First script of the hall: the tables compiled code calls, then the hall's data module.
+require("System")
+require("LuaUIManager")
+require("Bind")
+local GameData = require("Data/GameData")
+
+HallStarts = (HallStarts or 0) + 1
+GameData.Log("LuaInit", HallStarts)
