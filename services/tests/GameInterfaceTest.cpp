@@ -194,7 +194,9 @@ TEST_F(GameInterfaceTest, BindUserParametersInTheirOrder) {
         EXPECT_EQ(keys, c.keys) << c.udVersion;
         EXPECT_EQ(j["authorCode"], "AC-123456789");
         EXPECT_EQ(j["channel_id"], "ddz");
-        if (!c.version.is_null()) EXPECT_EQ(j["c_version"], c.version);
+        if (!c.version.is_null()) {
+            EXPECT_EQ(j["c_version"], c.version);
+        }
     }
 }
 
