@@ -31,20 +31,35 @@ using detail::TheWorld;
 
 // ---- callbacks ----
 
-void EngineAccess::SafeCall(const Object* who, const char* what, const std::function<void()>& fn) {
+void EngineAccess::LogCallbackError(const Object* who, const char* what, std::exception_ptr error) {
+    std::string prefix = std::string(who ? who->GetTypeName() : "?") + "." + what + ": ";
     try {
-        fn();
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Debug::LogError(std::string(who ? who->GetTypeName() : "?") + "." + what + ": " + e.what());
+        Debug::LogError(prefix + e.what());
     } catch (...) {
-        Debug::LogError(std::string(who ? who->GetTypeName() : "?") + "." + what + ": unknown exception");
+        Debug::LogError(prefix + "unknown exception");
     }
 }
 
 void EngineAccess::RegisterBehaviour(MonoBehaviour* b) {
     if (b->registered_) return;
     b->registered_ = true;
-    TheWorld().behaviours.emplace_back(b);
+    TheWorld().lists[detail::kAllBehaviours].Set(b, true);
+}
+
+void EngineAccess::SyncBehaviourLists(MonoBehaviour* b) {
+    auto& lists = TheWorld().lists;
+    bool on = b->onEnabled_;
+    uint8_t has = b->frameCallbacks_;
+    lists[detail::kAwaitingStart].Set(b, on && !b->started_);
+    lists[detail::kFixedUpdaters].Set(b, on && (has & MonoBehaviour::kFixedUpdate));
+    lists[detail::kUpdaters].Set(b, on && (has & MonoBehaviour::kUpdate));
+    lists[detail::kLateUpdaters].Set(b, on && (has & MonoBehaviour::kLateUpdate));
+}
+
+void EngineAccess::UnlistBehaviour(MonoBehaviour* b) {
+    for (auto& list : TheWorld().lists) list.Remove(b);
 }
 
 namespace {
@@ -52,11 +67,21 @@ namespace {
 // Visits the behaviours that existed when the phase began, in creation order.
 template <class F>
 void ForEachBehaviour(bool needStarted, const char* what, F&& f) {
-    auto& w = TheWorld();
-    size_t n = w.behaviours.size();
-    for (size_t i = 0; i < n && i < w.behaviours.size(); ++i) {
-        MonoBehaviour* b = w.behaviours[i].get();
+    detail::BehaviourList::Pass pass(TheWorld().lists[detail::kAllBehaviours]);
+    for (size_t i = 0; i < pass.count(); ++i) {
+        MonoBehaviour* b = pass[i];
         if (!b || !b->onEnabledState() || (needStarted && !b->started())) continue;
+        EngineAccess::SafeCall(b, what, [&] { f(b); });
+    }
+}
+
+// One per-frame phase: only the enabled, started behaviours whose class declares the callback.
+template <class F>
+void RunPhase(detail::BehaviourListKind kind, const char* what, F&& f) {
+    detail::BehaviourList::Pass pass(TheWorld().lists[kind]);
+    for (size_t i = 0; i < pass.count(); ++i) {
+        MonoBehaviour* b = pass[i];
+        if (!b || !b->started()) continue;
         EngineAccess::SafeCall(b, what, [&] { f(b); });
     }
 }
@@ -65,12 +90,12 @@ void ForEachBehaviour(bool needStarted, const char* what, F&& f) {
 
 struct EngineLoop {
     static void StartPass() {
-        auto& w = TheWorld();
-        size_t n = w.behaviours.size();
-        for (size_t i = 0; i < n && i < w.behaviours.size(); ++i) {
-            MonoBehaviour* b = w.behaviours[i].get();
+        detail::BehaviourList::Pass pass(TheWorld().lists[detail::kAwaitingStart]);
+        for (size_t i = 0; i < pass.count(); ++i) {
+            MonoBehaviour* b = pass[i];
             if (!b || !b->onEnabled_ || b->started_) continue;
             b->started_ = true;  // first, so a Start that throws is not retried every frame
+            EngineAccess::SyncBehaviourLists(b);
             EngineAccess::SafeCall(b, "Start", [b] { b->Start(); });
         }
     }
@@ -179,26 +204,22 @@ size_t Engine::RunningRoutineCount() { return TheWorld().routines.size(); }
 // ---- destruction ----
 
 std::unique_ptr<GameObject> EngineAccess::Extract(GameObject* go) {
-    std::vector<std::unique_ptr<GameObject>>* list = nullptr;
-    if (Transform* p = go->transform()->parent()) {
-        list = &p->children_;
-    } else if (go->scene_) {
-        list = &go->scene_->roots_;
-    }
-    if (!list) return nullptr;
-    auto it = std::find_if(list->begin(), list->end(), [go](auto& u) { return u.get() == go; });
-    if (it == list->end()) return nullptr;
-    auto owned = std::move(*it);
-    list->erase(it);
-    return owned;
+    if (Transform* p = go->transform()->parent()) return p->children_.take(go);
+    if (go->scene_) return go->scene_->roots_.take(go);
+    return nullptr;
 }
+
+const detail::ChildList& EngineAccess::ChildrenOf(const GameObject* go) { return go->transform()->children_; }
+
+const detail::ChildList& EngineAccess::RootsOf(const Scene* s) { return s->roots_; }
 
 namespace {
 
 void CollectSubtree(GameObject* go, std::vector<Ref<GameObject>>& out) {
     out.emplace_back(go);
-    Transform* t = go->transform();
-    for (size_t i = 0; i < t->childCount(); ++i) CollectSubtree(t->GetChild(i)->gameObject(), out);
+    const auto& children = EngineAccess::ChildrenOf(go);
+    for (size_t i = 0; i < children.slotCount(); ++i)
+        if (GameObject* c = children.slot(i)) CollectSubtree(c, out);
 }
 
 void TearDownBehaviour(MonoBehaviour* b) {
@@ -228,7 +249,10 @@ void EngineAccess::DestroyGameObjectNow(GameObject* go) {
     for (auto& b : behaviours) {
         if (!b) continue;
         TearDownBehaviour(b.get());
-        if (b) b->onEnabled_ = false;
+        if (b) {
+            b->onEnabled_ = false;
+            UnlistBehaviour(b.get());
+        }
     }
     if (go->destroyed()) return;
     for (auto& g : subtree) {
@@ -254,6 +278,7 @@ void EngineAccess::DestroyComponentNow(Component* c) {
         TearDownBehaviour(b);
         if (!ref) return;
         b->onEnabled_ = false;
+        UnlistBehaviour(b);
     }
     MarkDestroyed(c);
     auto& list = go->components_;
@@ -302,36 +327,61 @@ void EngineAccess::MoveToPersistent(GameObject* root) {
 
 namespace {
 
-void CollectComponents(GameObject* go, bool (*match)(const Component*), bool includeInactive,
+// Depth-first from go, in creation order; out collects matches, and the walk stops once it holds
+// limit of them.
+void CollectComponents(GameObject* go, bool (*match)(const Component*), bool includeInactive, size_t limit,
                        std::vector<Component*>& out) {
     if (go->destroyed() || go->destroyScheduled()) return;
     if (!includeInactive && !go->activeSelf()) return;
     for (auto& c : go->components())
-        if (!c->destroyed() && !c->destroyScheduled() && match(c.get())) out.push_back(c.get());
-    Transform* t = go->transform();
-    for (size_t i = 0; i < t->childCount(); ++i) CollectComponents(t->GetChild(i)->gameObject(), match, includeInactive, out);
+        if (!c->destroyed() && !c->destroyScheduled() && match(c.get())) {
+            out.push_back(c.get());
+            if (out.size() >= limit) return;
+        }
+    const auto& children = EngineAccess::ChildrenOf(go);
+    for (size_t i = 0; i < children.slotCount() && out.size() < limit; ++i)
+        if (GameObject* c = children.slot(i)) CollectComponents(c, match, includeInactive, limit, out);
 }
 
+std::vector<Component*> CollectInScenes(bool (*match)(const Component*), bool includeInactive, size_t limit) {
+    std::vector<Component*> out;
+    for (Scene* s : SceneManager::LoadedScenes()) {
+        const auto& roots = EngineAccess::RootsOf(s);
+        for (size_t i = 0; i < roots.slotCount() && out.size() < limit; ++i)
+            if (GameObject* r = roots.slot(i)) CollectComponents(r, match, includeInactive, limit, out);
+    }
+    return out;
+}
+
+// Destroys what is due. Objects destroyed from OnDisable/OnDestroy with no delay are due in the
+// same pass; what is not due yet keeps its order for a later frame.
 void RunPendingDestroys() {
     auto& w = TheWorld();
-    for (size_t i = 0; i < w.pendingDestroy.size();) {
-        if (w.pendingDestroy[i].time > Clock().time) {
-            ++i;
-            continue;
+    if (w.pendingDestroy.empty()) return;
+    std::vector<detail::PendingDestroy> later;
+    std::vector<detail::PendingDestroy> batch;
+    while (!w.pendingDestroy.empty()) {
+        batch.clear();
+        batch.swap(w.pendingDestroy);
+        for (auto& p : batch) {
+            if (p.time > Clock().time)
+                later.push_back(std::move(p));
+            else
+                DestroyImmediate(p.object.get());
         }
-        Ref<Object> obj = w.pendingDestroy[i].object;
-        w.pendingDestroy.erase(w.pendingDestroy.begin() + static_cast<std::ptrdiff_t>(i));
-        DestroyImmediate(obj.get());
     }
+    w.pendingDestroy.swap(later);
 }
 
 }  // namespace
 
 std::vector<Component*> FindComponentsInScenes(bool (*match)(const Component*), bool includeInactive) {
-    std::vector<Component*> out;
-    for (Scene* s : SceneManager::LoadedScenes())
-        for (GameObject* root : s->GetRootGameObjects()) CollectComponents(root, match, includeInactive, out);
-    return out;
+    return CollectInScenes(match, includeInactive, SIZE_MAX);
+}
+
+Component* FindComponentInScenes(bool (*match)(const Component*), bool includeInactive) {
+    auto first = CollectInScenes(match, includeInactive, 1);
+    return first.empty() ? nullptr : first.front();
 }
 
 // ---- the loop ----
@@ -372,14 +422,14 @@ void RunFrame(float unscaled, bool realClock) {
     while (c.fixedTime + c.fixedDelta <= c.time + eps) {
         c.fixedTime += c.fixedDelta;
         c.inFixed = true;
-        ForEachBehaviour(true, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); });
+        RunPhase(detail::kFixedUpdaters, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); });
         c.inFixed = false;
     }
 
     EngineLoop::StartPass();
-    ForEachBehaviour(true, "Update", [](MonoBehaviour* b) { b->Update(); });
+    RunPhase(detail::kUpdaters, "Update", [](MonoBehaviour* b) { b->Update(); });
     EngineAccess::RunRoutines(false);
-    ForEachBehaviour(true, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
+    RunPhase(detail::kLateUpdaters, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
     auto hooks = w.renderHooks;
     for (auto& [id, fn] : hooks) EngineAccess::SafeCall(nullptr, "render hook", fn);
 
@@ -389,7 +439,6 @@ void RunFrame(float unscaled, bool realClock) {
         w.hasPendingScene = false;
         SceneManager::LoadSceneImmediate(w.pendingScene);
     }
-    std::erase_if(w.behaviours, [](const Ref<MonoBehaviour>& r) { return !r; });
 }
 
 }  // namespace
@@ -463,8 +512,7 @@ bool Engine::IsMainThread() { return std::this_thread::get_id() == TheWorld().ma
 void Engine::AddResetHook(std::function<void()> hook) { TheWorld().resetHooks.push_back(std::move(hook)); }
 
 void EngineAccess::FreeSceneSilently(Scene& s) {
-    std::vector<std::unique_ptr<GameObject>> roots;
-    roots.swap(s.roots_);
+    auto roots = s.roots_.takeAll();
     for (auto& r : roots) {
         std::vector<Ref<GameObject>> subtree;
         CollectSubtree(r.get(), subtree);
@@ -491,7 +539,7 @@ void Engine::Reset() {
     if (w.persistent) EngineAccess::FreeSceneSilently(*w.persistent);
     w.active.reset();
     w.persistent.reset();
-    w.behaviours.clear();
+    for (auto& list : w.lists) list.Clear();
     w.pendingDestroy.clear();
     w.hasPendingScene = false;
     w.pendingScene.clear();

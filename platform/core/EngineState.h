@@ -1,7 +1,9 @@
 #pragma once
 // Internal to platform/core: the engine's process-wide state shared by its translation units.
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/BehaviourList.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -20,6 +23,8 @@ class MonoBehaviour;
 class Scene;
 
 namespace detail {
+
+class ChildList;
 
 struct ClockState {
     float delta = 0;
@@ -50,9 +55,12 @@ struct PendingDestroy {
 };
 
 struct World {
+    // Declared before the scenes so that objects still alive at exit find them when they die.
+    std::array<BehaviourList, kBehaviourListCount> lists{
+        BehaviourList(kAllBehaviours), BehaviourList(kAwaitingStart), BehaviourList(kFixedUpdaters),
+        BehaviourList(kUpdaters), BehaviourList(kLateUpdaters)};
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
-    std::vector<Ref<MonoBehaviour>> behaviours;  // creation order
     std::map<uint64_t, RoutineEntry> routines;   // start order
     uint64_t nextRoutineId = 1;
     std::vector<PendingDestroy> pendingDestroy;
@@ -82,16 +90,33 @@ struct EngineAccess {
     static bool& Dying(Object* o) { return o->destroyPending_; }
     static bool& Scheduled(Object* o) { return o->destroyScheduled_; }
     static void RegisterBehaviour(MonoBehaviour* b);
+    // Puts the behaviour into (or out of) the pass lists its state asks for.
+    static void SyncBehaviourLists(MonoBehaviour* b);
+    // Takes the behaviour out of every pass list (it is being destroyed).
+    static void UnlistBehaviour(MonoBehaviour* b);
     static void DestroyGameObjectNow(GameObject* go);
     static void DestroyComponentNow(class Component* c);
     static void StopRoutinesOf(const MonoBehaviour* b);
     static void StopRoutine(uint64_t id);
     static Coroutine StartRoutine(MonoBehaviour* owner, Routine routine);
     static void RunRoutines(bool endOfFrame);
+    // Takes the object out of its parent's children or its scene's roots, in O(1).
     static std::unique_ptr<GameObject> Extract(GameObject* go);
+    static const detail::ChildList& ChildrenOf(const GameObject* go);
+    static const detail::ChildList& RootsOf(const Scene* s);
     static void MoveToPersistent(GameObject* root);
     static void FreeSceneSilently(Scene& s);
-    static void SafeCall(const Object* who, const char* what, const std::function<void()>& fn);
+    // Calls fn; an exception it throws is logged as "<type>.<what>: <message>" and goes no
+    // further. A template, so that a pass makes no std::function per call.
+    template <class F>
+    static void SafeCall(const Object* who, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            LogCallbackError(who, what, std::current_exception());
+        }
+    }
+    static void LogCallbackError(const Object* who, const char* what, std::exception_ptr error);
 };
 
 }  // namespace engine

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-MonoBehaviour::~MonoBehaviour() { EngineAccess::StopRoutinesOf(this); }
+MonoBehaviour::~MonoBehaviour() {
+    EngineAccess::UnlistBehaviour(this);
+    EngineAccess::StopRoutinesOf(this);
+}
 
 void MonoBehaviour::OnEnabledChanged() { RefreshActivation(); }
 
@@ -23,9 +26,11 @@ void MonoBehaviour::RefreshActivation() {
     bool want = active && enabled();
     if (want && !onEnabled_) {
         onEnabled_ = true;
+        EngineAccess::SyncBehaviourLists(this);
         EngineAccess::SafeCall(this, "OnEnable", [this] { OnEnable(); });
     } else if (!want && onEnabled_) {
         onEnabled_ = false;
+        EngineAccess::SyncBehaviourLists(this);
         EngineAccess::SafeCall(this, "OnDisable", [this] { OnDisable(); });
     }
     if (self && !active) EngineAccess::StopRoutinesOf(this);

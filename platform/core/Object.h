@@ -1,8 +1,9 @@
 #pragma once
 // Base of every engine object (game objects and components). Objects are owned by the scene
 // graph; code observes them through Ref<T>, a weak handle that tests false once the object has
-// been destroyed, so "a destroyed component compares equal to null" holds as in the engine the
-// client was designed for.
+// been destroyed. Windows, managers and scripts keep references to objects that other code may
+// destroy at any time, and check them against null before each use: a destroyed component
+// therefore compares equal to null, and such a check is all the caller needs.
 #include <atomic>
 #include <cstdint>
 #include <memory>

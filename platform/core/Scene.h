@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ChildList.h"
+
 namespace engine {
 
 class GameObject;
@@ -28,7 +30,7 @@ private:
     friend struct EngineAccess;
     std::string name_;
     bool loaded_ = true;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    detail::ChildList roots_;
 };
 
 }  // namespace engine
