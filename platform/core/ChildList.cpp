@@ -84,6 +84,7 @@ std::vector<std::unique_ptr<GameObject>> ChildList::takeAll() {
 }
 
 void ChildList::clear() {
+    if (items_.empty()) return;
     auto all = takeAll();
     for (auto& p : all) p.reset();
 }

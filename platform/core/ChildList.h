@@ -48,17 +48,13 @@ public:
     // Keeps slots in place while a walk over them runs (nested walks allowed).
     class Pin {
     public:
-        explicit Pin(const ChildList& l) : list_(&l) { ++list_->pins_; }
-        ~Pin() {
-            if (list_) --list_->pins_;
-        }
+        explicit Pin(const ChildList& l) : list_(l) { ++list_.pins_; }
+        ~Pin() { --list_.pins_; }
         Pin(const Pin&) = delete;
         Pin& operator=(const Pin&) = delete;
-        // The list was destroyed during the walk: nothing to unpin.
-        void Abandon() { list_ = nullptr; }
 
     private:
-        const ChildList* list_;
+        const ChildList& list_;
     };
 
 private:

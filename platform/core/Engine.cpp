@@ -51,11 +51,12 @@ void EngineAccess::RegisterBehaviour(MonoBehaviour* b) {
 void EngineAccess::SyncBehaviourLists(MonoBehaviour* b) {
     auto& lists = TheWorld().lists;
     bool on = b->onEnabled_;
+    bool runs = on && b->started_;  // the frame phases come after Start
     uint8_t has = b->frameCallbacks_;
     lists[detail::kAwaitingStart].Set(b, on && !b->started_);
-    lists[detail::kFixedUpdaters].Set(b, on && (has & MonoBehaviour::kFixedUpdate));
-    lists[detail::kUpdaters].Set(b, on && (has & MonoBehaviour::kUpdate));
-    lists[detail::kLateUpdaters].Set(b, on && (has & MonoBehaviour::kLateUpdate));
+    lists[detail::kFixedUpdaters].Set(b, runs && (has & MonoBehaviour::kFixedUpdate));
+    lists[detail::kUpdaters].Set(b, runs && (has & MonoBehaviour::kUpdate));
+    lists[detail::kLateUpdaters].Set(b, runs && (has & MonoBehaviour::kLateUpdate));
 }
 
 void EngineAccess::UnlistBehaviour(MonoBehaviour* b) {
@@ -75,15 +76,13 @@ void ForEachBehaviour(bool needStarted, const char* what, F&& f) {
     }
 }
 
-// One per-frame phase: only the enabled, started behaviours whose class declares the callback.
+// One per-frame phase: the list holds only the enabled, started behaviours whose class declares
+// the callback.
 template <class F>
 void RunPhase(detail::BehaviourListKind kind, const char* what, F&& f) {
     detail::BehaviourList::Pass pass(TheWorld().lists[kind]);
-    for (size_t i = 0; i < pass.count(); ++i) {
-        MonoBehaviour* b = pass[i];
-        if (!b || !b->started()) continue;
-        EngineAccess::SafeCall(b, what, [&] { f(b); });
-    }
+    for (size_t i = 0; i < pass.count(); ++i)
+        if (MonoBehaviour* b = pass[i]) EngineAccess::SafeCall(b, what, [&] { f(b); });
 }
 
 }  // namespace
@@ -215,53 +214,74 @@ const detail::ChildList& EngineAccess::RootsOf(const Scene* s) { return s->roots
 
 namespace {
 
-void CollectSubtree(GameObject* go, std::vector<Ref<GameObject>>& out) {
-    out.emplace_back(go);
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
     const auto& children = EngineAccess::ChildrenOf(go);
     for (size_t i = 0; i < children.slotCount(); ++i)
         if (GameObject* c = children.slot(i)) CollectSubtree(c, out);
 }
 
+// Runs inside a CallbackScope: b stays in memory even if a callback destroys it.
 void TearDownBehaviour(MonoBehaviour* b) {
-    Ref<MonoBehaviour> ref(b);
     if (b->onEnabledState()) {
         EngineAccess::SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
     }
-    if (ref && b->awoken()) EngineAccess::SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
-    if (ref) EngineAccess::StopRoutinesOf(b);
+    if (!b->destroyed() && b->awoken()) EngineAccess::SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+    if (!b->destroyed()) EngineAccess::StopRoutinesOf(b);
 }
 
 }  // namespace
 
+EngineAccess::CallbackScope::CallbackScope() { ++TheWorld().callbackDepth; }
+
+EngineAccess::CallbackScope::~CallbackScope() {
+    auto& w = TheWorld();
+    if (--w.callbackDepth != 0) return;
+    // Destructors may destroy more (outside any scope now, so at once).
+    while (!w.graveyard.empty()) {
+        auto dead = std::move(w.graveyard);
+        w.graveyard.clear();
+        dead.clear();
+    }
+}
+
+void EngineAccess::Free(std::unique_ptr<Object> dead) {
+    auto& w = TheWorld();
+    if (w.callbackDepth > 0)
+        w.graveyard.push_back(std::move(dead));
+    else
+        dead.reset();
+}
+
 void EngineAccess::DestroyGameObjectNow(GameObject* go) {
     if (!go || go->destroyed() || Dying(go)) return;
-    std::vector<Ref<GameObject>> subtree;
+    CallbackScope scope;
+    std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
-    std::vector<Ref<MonoBehaviour>> behaviours;
-    for (auto& g : subtree) {
-        Dying(g.get()) = true;
+    std::vector<MonoBehaviour*> behaviours;
+    for (GameObject* g : subtree) {
+        Dying(g) = true;
         for (auto& c : g->components())
             if (auto* b = dynamic_cast<MonoBehaviour*>(c.get()); b && !Dying(b)) {
                 Dying(b) = true;  // blocks reactivation from the callbacks below
-                behaviours.emplace_back(b);
+                behaviours.push_back(b);
             }
     }
-    for (auto& b : behaviours) {
-        if (!b) continue;
-        TearDownBehaviour(b.get());
-        if (b) {
+    for (MonoBehaviour* b : behaviours) {
+        if (b->destroyed()) continue;
+        TearDownBehaviour(b);
+        if (!b->destroyed()) {
             b->onEnabled_ = false;
-            UnlistBehaviour(b.get());
+            UnlistBehaviour(b);
         }
     }
-    if (go->destroyed()) return;
-    for (auto& g : subtree) {
-        if (!g) continue;
+    if (go->destroyed()) return;  // a callback destroyed an ancestor, and go with it
+    for (GameObject* g : subtree) {
+        if (g->destroyed()) continue;
         for (auto& c : g->components()) MarkDestroyed(c.get());
-        MarkDestroyed(g.get());
+        MarkDestroyed(g);
     }
-    auto owned = Extract(go);
-    owned.reset();
+    Free(Extract(go));
 }
 
 void EngineAccess::DestroyComponentNow(Component* c) {
@@ -271,12 +291,12 @@ void EngineAccess::DestroyComponentNow(Component* c) {
         return;
     }
     GameObject* go = c->gameObject();
+    CallbackScope scope;
     if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
         if (Dying(b)) return;
         Dying(b) = true;
-        Ref<MonoBehaviour> ref(b);
         TearDownBehaviour(b);
-        if (!ref) return;
+        if (b->destroyed()) return;
         b->onEnabled_ = false;
         UnlistBehaviour(b);
     }
@@ -284,8 +304,9 @@ void EngineAccess::DestroyComponentNow(Component* c) {
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
     if (it != list.end()) {
-        auto owned = std::move(*it);
+        std::unique_ptr<Object> owned = std::move(*it);
         list.erase(it);
+        Free(std::move(owned));
     }
 }
 
@@ -514,15 +535,15 @@ void Engine::AddResetHook(std::function<void()> hook) { TheWorld().resetHooks.pu
 void EngineAccess::FreeSceneSilently(Scene& s) {
     auto roots = s.roots_.takeAll();
     for (auto& r : roots) {
-        std::vector<Ref<GameObject>> subtree;
+        std::vector<GameObject*> subtree;
         CollectSubtree(r.get(), subtree);
-        for (auto& g : subtree) {
+        for (GameObject* g : subtree) {
             for (auto& c : g->components()) {
                 Dying(c.get()) = true;
                 MarkDestroyed(c.get());
             }
-            Dying(g.get()) = true;
-            MarkDestroyed(g.get());
+            Dying(g) = true;
+            MarkDestroyed(g);
         }
     }
     roots.clear();

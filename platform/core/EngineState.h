@@ -64,6 +64,8 @@ struct World {
     std::map<uint64_t, RoutineEntry> routines;   // start order
     uint64_t nextRoutineId = 1;
     std::vector<PendingDestroy> pendingDestroy;
+    int callbackDepth = 0;                         // open CallbackScopes
+    std::vector<std::unique_ptr<Object>> graveyard;  // freed when the outermost scope closes
     std::string pendingScene;
     bool hasPendingScene = false;
     std::map<std::string, std::function<void(Scene&)>> builders;
@@ -94,6 +96,17 @@ struct EngineAccess {
     static void SyncBehaviourLists(MonoBehaviour* b);
     // Takes the behaviour out of every pass list (it is being destroyed).
     static void UnlistBehaviour(MonoBehaviour* b);
+    // While engine code walks objects and calls into them (lifecycle callbacks, teardown), the
+    // objects destroyed meanwhile are freed only when the outermost scope closes, so the walk
+    // may hold raw pointers and ask destroyed() after each call.
+    struct CallbackScope {
+        CallbackScope();
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+    };
+    // Deletes a destroyed object now, or when the open CallbackScopes close.
+    static void Free(std::unique_ptr<Object> dead);
     static void DestroyGameObjectNow(GameObject* go);
     static void DestroyComponentNow(class Component* c);
     static void StopRoutinesOf(const MonoBehaviour* b);

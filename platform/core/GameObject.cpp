@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/BlockCache.h"
 #include "platform/core/Debug.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/MonoBehaviour.h"
@@ -45,6 +46,17 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
     components_.push_back(std::move(t));
 }
 
+void* GameObject::operator new(size_t size) {
+    return size == sizeof(GameObject) ? detail::BlockCache<sizeof(GameObject)>::Get() : ::operator new(size);
+}
+
+void GameObject::operator delete(void* p, size_t size) {
+    if (size == sizeof(GameObject))
+        detail::BlockCache<sizeof(GameObject)>::Put(p);
+    else
+        ::operator delete(p);
+}
+
 GameObject::~GameObject() {
     // Children first (they live in the Transform), then the other components.
     if (transform_) transform_->children_.clear();
@@ -87,19 +99,13 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActivationTree() {
     if (destroyed()) return;
-    Ref<GameObject> self(this);
-    for (size_t i = 0; i < components_.size(); ++i)
+    EngineAccess::CallbackScope scope;  // this stays in memory if a callback destroys it
+    for (size_t i = 0; i < components_.size() && !destroyed(); ++i)
         if (auto* b = dynamic_cast<MonoBehaviour*>(components_[i].get())) b->RefreshActivation();
-    if (!self) return;
     const auto& children = transform_->children_;
     detail::ChildList::Pin pin(children);
-    for (size_t i = 0; i < children.slotCount(); ++i) {
+    for (size_t i = 0; i < children.slotCount() && !destroyed(); ++i)
         if (GameObject* c = children.slot(i)) c->RefreshActivationTree();
-        if (!self) {
-            pin.Abandon();  // a callback destroyed this object, and the list with it
-            return;
-        }
-    }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, MonoBehaviour* b, uint8_t frameCallbacks) {

@@ -35,6 +35,9 @@ public:
     static GameObject* Find(std::string_view nameOrPath);
 
     ~GameObject() override;
+    // Memory of game objects is recycled by the engine (see BlockCache).
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     Transform* transform() const { return transform_; }
     Scene* scene() const;

@@ -34,7 +34,7 @@ public:
     int64_t GetInstanceID() const { return id_; }
 
     // True once the object was destroyed (its handles test false from then on).
-    bool destroyed() const { return life_->object.load(std::memory_order_acquire) == nullptr; }
+    bool destroyed() const { return destroyed_; }
     // True while the object is being torn down (its OnDisable/OnDestroy are running).
     bool destroyPending() const { return destroyPending_; }
 
@@ -44,7 +44,12 @@ public:
     // Registered class name (components override it through ENGINE_COMPONENT).
     virtual const char* GetTypeName() const { return "Object"; }
 
-    const std::shared_ptr<detail::Life>& life() const { return life_; }
+    // The block the object's handles share, made with the first handle (most objects never get
+    // one). Handles are made on the main thread, like everything else that touches objects.
+    const std::shared_ptr<detail::Life>& life() const {
+        if (!life_) life_ = std::make_shared<detail::Life>(destroyed_ ? nullptr : const_cast<Object*>(this));
+        return life_;
+    }
 
 protected:
     // Clears every handle; called when the object is torn down.
@@ -56,9 +61,10 @@ private:
     friend struct EngineAccess;
     std::string name_;
     int64_t id_;
+    bool destroyed_ = false;
     bool destroyPending_ = false;
     bool destroyScheduled_ = false;
-    std::shared_ptr<detail::Life> life_;
+    mutable std::shared_ptr<detail::Life> life_;
 };
 
 // Weak handle to an engine object. Tests false (and get() is null) once the object is destroyed.

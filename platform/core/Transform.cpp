@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/BlockCache.h"
 #include "platform/core/Debug.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
@@ -11,7 +12,6 @@
 
 namespace engine {
 
-using detail::FromGlm;
 using detail::ToGlm;
 
 namespace {
@@ -23,6 +23,20 @@ Vector3 ScaleAlong(const Quaternion& rotation, const Matrix4x4& m) {
 }
 
 }  // namespace
+
+// Defined here (not defaulted in the class) so that creating one does not zero it first.
+Transform::Transform() = default;
+
+void* Transform::operator new(size_t size) {
+    return size == sizeof(Transform) ? detail::BlockCache<sizeof(Transform)>::Get() : ::operator new(size);
+}
+
+void Transform::operator delete(void* p, size_t size) {
+    if (size == sizeof(Transform))
+        detail::BlockCache<sizeof(Transform)>::Put(p);
+    else
+        ::operator delete(p);
+}
 
 // ---- hierarchy ----
 

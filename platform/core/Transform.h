@@ -24,6 +24,11 @@ class Transform : public Component {
 public:
     static constexpr const char* kTypeName = "Transform";
     const char* GetTypeName() const override { return kTypeName; }
+    Transform();
+    // Memory of transforms is recycled by the engine (see BlockCache); subclasses use the
+    // general allocator.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     // ---- hierarchy ----
     Transform* parent() const { return parent_; }
