@@ -256,18 +256,25 @@ void EngineAccess::Free(std::unique_ptr<Object> dead) {
 void EngineAccess::DestroyGameObjectNow(GameObject* go) {
     if (!go || go->destroyed() || Dying(go)) return;
     CallbackScope scope;
-    std::vector<GameObject*> subtree;
-    CollectSubtree(go, subtree);
-    std::vector<MonoBehaviour*> behaviours;
-    for (GameObject* g : subtree) {
+    // The subtree and its behaviours go on the world's scratch stacks (a nested destroy from a
+    // callback pushes above this one's part), so a destroy allocates nothing once they have grown.
+    auto& w = TheWorld();
+    const size_t objectsFrom = w.scratchObjects.size();
+    const size_t behavioursFrom = w.scratchBehaviours.size();
+    CollectSubtree(go, w.scratchObjects);
+    const size_t objectsTo = w.scratchObjects.size();
+    for (size_t i = objectsFrom; i < objectsTo; ++i) {
+        GameObject* g = w.scratchObjects[i];
         Dying(g) = true;
         for (auto& c : g->components())
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get()); b && !Dying(b)) {
+            if (MonoBehaviour* b = c->asMonoBehaviour(); b && !Dying(b)) {
                 Dying(b) = true;  // blocks reactivation from the callbacks below
-                behaviours.push_back(b);
+                w.scratchBehaviours.push_back(b);
             }
     }
-    for (MonoBehaviour* b : behaviours) {
+    const size_t behavioursTo = w.scratchBehaviours.size();
+    for (size_t i = behavioursFrom; i < behavioursTo; ++i) {
+        MonoBehaviour* b = w.scratchBehaviours[i];
         if (b->destroyed()) continue;
         TearDownBehaviour(b);
         if (!b->destroyed()) {
@@ -275,13 +282,18 @@ void EngineAccess::DestroyGameObjectNow(GameObject* go) {
             UnlistBehaviour(b);
         }
     }
-    if (go->destroyed()) return;  // a callback destroyed an ancestor, and go with it
-    for (GameObject* g : subtree) {
-        if (g->destroyed()) continue;
-        for (auto& c : g->components()) MarkDestroyed(c.get());
-        MarkDestroyed(g);
+    // (Nested destroys have popped their parts again, so [from, to) is still this one's.)
+    if (!go->destroyed()) {  // else a callback destroyed an ancestor, and go with it
+        for (size_t i = objectsFrom; i < objectsTo; ++i) {
+            GameObject* g = w.scratchObjects[i];
+            if (g->destroyed()) continue;
+            for (auto& c : g->components()) MarkDestroyed(c.get());
+            MarkDestroyed(g);
+        }
+        Free(Extract(go));
     }
-    Free(Extract(go));
+    w.scratchObjects.resize(objectsFrom);
+    w.scratchBehaviours.resize(behavioursFrom);
 }
 
 void EngineAccess::DestroyComponentNow(Component* c) {
@@ -292,7 +304,7 @@ void EngineAccess::DestroyComponentNow(Component* c) {
     }
     GameObject* go = c->gameObject();
     CallbackScope scope;
-    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+    if (MonoBehaviour* b = c->asMonoBehaviour()) {
         if (Dying(b)) return;
         Dying(b) = true;
         TearDownBehaviour(b);
@@ -317,7 +329,15 @@ void Destroy(Object* obj, float delay) {
         return;
     }
     if (delay <= 0) EngineAccess::Scheduled(obj) = true;
-    TheWorld().pendingDestroy.push_back({Ref<Object>(obj), Clock().time + (delay > 0 ? delay : 0)});
+    double when = Clock().time + (delay > 0 ? delay : 0);
+    auto& pending = TheWorld().pendingDestroy;
+    if (EngineAccess::PendingSlot(obj) != UINT32_MAX) {  // already waiting: the earlier time holds
+        auto& entry = pending[EngineAccess::PendingSlot(obj)];
+        entry.time = std::min(entry.time, when);
+        return;
+    }
+    EngineAccess::PendingSlot(obj) = static_cast<uint32_t>(pending.size());
+    pending.push_back({obj, when});
 }
 
 void DestroyImmediate(Object* obj) {
@@ -374,27 +394,36 @@ std::vector<Component*> CollectInScenes(bool (*match)(const Component*), bool in
     return out;
 }
 
-// Destroys what is due. Objects destroyed from OnDisable/OnDestroy with no delay are due in the
-// same pass; what is not due yet keeps its order for a later frame.
+// Destroys what is due, in the order Destroy was called. Objects destroyed from OnDisable/
+// OnDestroy with no delay are due in the same pass (they are appended while it runs); what is
+// not due yet keeps its order for a later frame. The queue is squeezed once, after the pass.
 void RunPendingDestroys() {
-    auto& w = TheWorld();
-    if (w.pendingDestroy.empty()) return;
-    std::vector<detail::PendingDestroy> later;
-    std::vector<detail::PendingDestroy> batch;
-    while (!w.pendingDestroy.empty()) {
-        batch.clear();
-        batch.swap(w.pendingDestroy);
-        for (auto& p : batch) {
-            if (p.time > Clock().time)
-                later.push_back(std::move(p));
-            else
-                DestroyImmediate(p.object.get());
-        }
+    auto& pending = TheWorld().pendingDestroy;
+    if (pending.empty()) return;
+    const double now = Clock().time;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Object* o = pending[i].object;
+        if (!o || pending[i].time > now) continue;
+        pending[i].object = nullptr;
+        EngineAccess::PendingSlot(o) = UINT32_MAX;
+        DestroyImmediate(o);
     }
-    w.pendingDestroy.swap(later);
+    size_t kept = 0;
+    for (auto& p : pending) {
+        if (!p.object) continue;
+        EngineAccess::PendingSlot(p.object) = static_cast<uint32_t>(kept);
+        pending[kept++] = p;
+    }
+    pending.resize(kept);
 }
 
 }  // namespace
+
+void EngineAccess::ForgetPendingDestroy(Object* o) {
+    auto& pending = TheWorld().pendingDestroy;
+    if (o->pendingSlot_ < pending.size() && pending[o->pendingSlot_].object == o) pending[o->pendingSlot_].object = nullptr;
+    o->pendingSlot_ = UINT32_MAX;
+}
 
 std::vector<Component*> FindComponentsInScenes(bool (*match)(const Component*), bool includeInactive) {
     return CollectInScenes(match, includeInactive, SIZE_MAX);
@@ -561,6 +590,8 @@ void Engine::Reset() {
     w.active.reset();
     w.persistent.reset();
     for (auto& list : w.lists) list.Clear();
+    for (auto& p : w.pendingDestroy)
+        if (p.object) EngineAccess::PendingSlot(p.object) = UINT32_MAX;
     w.pendingDestroy.clear();
     w.hasPendingScene = false;
     w.pendingScene.clear();

@@ -49,8 +49,10 @@ struct RoutineEntry {
     bool stopRequested = false;
 };
 
+// An object waiting for Destroy. The object knows its entry (Object::pendingSlot_) and clears it
+// if it dies first, so the entry needs no handle.
 struct PendingDestroy {
-    Ref<Object> object;
+    Object* object = nullptr;
     double time = 0;
 };
 
@@ -59,13 +61,15 @@ struct World {
     std::array<BehaviourList, kBehaviourListCount> lists{
         BehaviourList(kAllBehaviours), BehaviourList(kAwaitingStart), BehaviourList(kFixedUpdaters),
         BehaviourList(kUpdaters), BehaviourList(kLateUpdaters)};
+    std::vector<PendingDestroy> pendingDestroy;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::map<uint64_t, RoutineEntry> routines;   // start order
     uint64_t nextRoutineId = 1;
-    std::vector<PendingDestroy> pendingDestroy;
     int callbackDepth = 0;                         // open CallbackScopes
     std::vector<std::unique_ptr<Object>> graveyard;  // freed when the outermost scope closes
+    std::vector<GameObject*> scratchObjects;         // DestroyGameObjectNow's working stacks
+    std::vector<MonoBehaviour*> scratchBehaviours;
     std::string pendingScene;
     bool hasPendingScene = false;
     std::map<std::string, std::function<void(Scene&)>> builders;
@@ -91,6 +95,9 @@ struct EngineAccess {
     static void MarkDestroyed(Object* o) { o->MarkDestroyed(); }
     static bool& Dying(Object* o) { return o->destroyPending_; }
     static bool& Scheduled(Object* o) { return o->destroyScheduled_; }
+    static uint32_t& PendingSlot(Object* o) { return o->pendingSlot_; }
+    // Drops the object's Destroy entry (it is dying by another road).
+    static void ForgetPendingDestroy(Object* o);
     static void RegisterBehaviour(MonoBehaviour* b);
     // Puts the behaviour into (or out of) the pass lists its state asks for.
     static void SyncBehaviourLists(MonoBehaviour* b);

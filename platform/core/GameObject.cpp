@@ -101,7 +101,7 @@ void GameObject::RefreshActivationTree() {
     if (destroyed()) return;
     EngineAccess::CallbackScope scope;  // this stays in memory if a callback destroys it
     for (size_t i = 0; i < components_.size() && !destroyed(); ++i)
-        if (auto* b = dynamic_cast<MonoBehaviour*>(components_[i].get())) b->RefreshActivation();
+        if (MonoBehaviour* b = components_[i]->asMonoBehaviour()) b->RefreshActivation();
     const auto& children = transform_->children_;
     detail::ChildList::Pin pin(children);
     for (size_t i = 0; i < children.slotCount() && !destroyed(); ++i)
@@ -111,6 +111,7 @@ void GameObject::RefreshActivationTree() {
 void GameObject::Attach(std::unique_ptr<Component> c, MonoBehaviour* b, uint8_t frameCallbacks) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->behaviour_ = b;
     components_.push_back(std::move(c));
     if (b) {
         b->frameCallbacks_ = frameCallbacks;

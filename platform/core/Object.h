@@ -64,6 +64,7 @@ private:
     bool destroyed_ = false;
     bool destroyPending_ = false;
     bool destroyScheduled_ = false;
+    uint32_t pendingSlot_ = UINT32_MAX;  // entry in the engine's Destroy queue, if any
     mutable std::shared_ptr<detail::Life> life_;
 };
 
