@@ -221,13 +221,15 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
         if (GameObject* c = children.slot(i)) CollectSubtree(c, out);
 }
 
-// Runs inside a CallbackScope: b stays in memory even if a callback destroys it.
+// Runs inside a CallbackScope, so b stays in memory whatever its callbacks destroy. A teardown
+// once begun is finished: a callback that destroys an ancestor meanwhile skips b (it is dying
+// already), so b's own OnDestroy is still due here.
 void TearDownBehaviour(MonoBehaviour* b) {
     if (b->onEnabledState()) {
         EngineAccess::SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
     }
-    if (!b->destroyed() && b->awoken()) EngineAccess::SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
-    if (!b->destroyed()) EngineAccess::StopRoutinesOf(b);
+    if (b->awoken()) EngineAccess::SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+    EngineAccess::StopRoutinesOf(b);
 }
 
 }  // namespace
@@ -275,12 +277,9 @@ void EngineAccess::DestroyGameObjectNow(GameObject* go) {
     const size_t behavioursTo = w.scratchBehaviours.size();
     for (size_t i = behavioursFrom; i < behavioursTo; ++i) {
         MonoBehaviour* b = w.scratchBehaviours[i];
-        if (b->destroyed()) continue;
         TearDownBehaviour(b);
-        if (!b->destroyed()) {
-            b->onEnabled_ = false;
-            UnlistBehaviour(b);
-        }
+        b->onEnabled_ = false;
+        UnlistBehaviour(b);
     }
     // (Nested destroys have popped their parts again, so [from, to) is still this one's.)
     if (!go->destroyed()) {  // else a callback destroyed an ancestor, and go with it
@@ -308,9 +307,9 @@ void EngineAccess::DestroyComponentNow(Component* c) {
         if (Dying(b)) return;
         Dying(b) = true;
         TearDownBehaviour(b);
-        if (b->destroyed()) return;
         b->onEnabled_ = false;
         UnlistBehaviour(b);
+        if (b->destroyed()) return;  // its object was destroyed meanwhile, and b with it
     }
     MarkDestroyed(c);
     auto& list = go->components_;
