@@ -24,6 +24,16 @@ public:
     static_assert(Size >= sizeof(void*));
     static constexpr size_t kMaxBlocks = 1024;
 
+    // For a class's operator new/delete: blocks of Size from the cache, others (a subclass's)
+    // from the general allocator.
+    static void* Allocate(size_t size) { return size == Size ? Get() : ::operator new(size); }
+    static void Release(void* p, size_t size) {
+        if (size == Size)
+            Put(p);
+        else
+            ::operator delete(p);
+    }
+
     static void* Get() {
 #ifndef ENGINE_BLOCK_CACHE_OFF
         Cache& c = Local();

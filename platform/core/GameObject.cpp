@@ -46,16 +46,9 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
     components_.push_back(std::move(t));
 }
 
-void* GameObject::operator new(size_t size) {
-    return size == sizeof(GameObject) ? detail::BlockCache<sizeof(GameObject)>::Get() : ::operator new(size);
-}
+void* GameObject::operator new(size_t size) { return detail::BlockCache<sizeof(GameObject)>::Allocate(size); }
 
-void GameObject::operator delete(void* p, size_t size) {
-    if (size == sizeof(GameObject))
-        detail::BlockCache<sizeof(GameObject)>::Put(p);
-    else
-        ::operator delete(p);
-}
+void GameObject::operator delete(void* p, size_t size) { detail::BlockCache<sizeof(GameObject)>::Release(p, size); }
 
 GameObject::~GameObject() {
     // Children first (they live in the Transform), then the other components.

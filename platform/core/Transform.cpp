@@ -27,16 +27,9 @@ Vector3 ScaleAlong(const Quaternion& rotation, const Matrix4x4& m) {
 // Defined here (not defaulted in the class) so that creating one does not zero it first.
 Transform::Transform() = default;
 
-void* Transform::operator new(size_t size) {
-    return size == sizeof(Transform) ? detail::BlockCache<sizeof(Transform)>::Get() : ::operator new(size);
-}
+void* Transform::operator new(size_t size) { return detail::BlockCache<sizeof(Transform)>::Allocate(size); }
 
-void Transform::operator delete(void* p, size_t size) {
-    if (size == sizeof(Transform))
-        detail::BlockCache<sizeof(Transform)>::Put(p);
-    else
-        ::operator delete(p);
-}
+void Transform::operator delete(void* p, size_t size) { detail::BlockCache<sizeof(Transform)>::Release(p, size); }
 
 // ---- hierarchy ----
 
