@@ -65,9 +65,11 @@ void EngineAccess::UnlistBehaviour(MonoBehaviour* b) {
 
 namespace {
 
-// Visits the behaviours that existed when the phase began, in creation order.
+// Visits the behaviours that existed when the phase began, in creation order. Each pass runs in a
+// CallbackScope, so a behaviour that destroys itself and then throws can still be named.
 template <class F>
 void ForEachBehaviour(bool needStarted, const char* what, F&& f) {
+    EngineAccess::CallbackScope scope;
     detail::BehaviourList::Pass pass(TheWorld().lists[detail::kAllBehaviours]);
     for (size_t i = 0; i < pass.count(); ++i) {
         MonoBehaviour* b = pass[i];
@@ -80,6 +82,7 @@ void ForEachBehaviour(bool needStarted, const char* what, F&& f) {
 // the callback.
 template <class F>
 void RunPhase(detail::BehaviourListKind kind, const char* what, F&& f) {
+    EngineAccess::CallbackScope scope;
     detail::BehaviourList::Pass pass(TheWorld().lists[kind]);
     for (size_t i = 0; i < pass.count(); ++i)
         if (MonoBehaviour* b = pass[i]) EngineAccess::SafeCall(b, what, [&] { f(b); });
@@ -89,6 +92,7 @@ void RunPhase(detail::BehaviourListKind kind, const char* what, F&& f) {
 
 struct EngineLoop {
     static void StartPass() {
+        EngineAccess::CallbackScope scope;
         detail::BehaviourList::Pass pass(TheWorld().lists[detail::kAwaitingStart]);
         for (size_t i = 0; i < pass.count(); ++i) {
             MonoBehaviour* b = pass[i];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ public:
 };
 class Nothing : public MonoBehaviour {};
 class InheritsUpdate : public Actor {};
+class Doomed : public MonoBehaviour {
+    ENGINE_COMPONENT(Doomed, "Doomed")
+public:
+    void Update() override {
+        DestroyImmediate(gameObject());
+        throw std::runtime_error("after the end");
+    }
+};
 
 class FramePassTest : public engine::testing::EngineTest {
 protected:
@@ -137,6 +146,15 @@ TEST_F(FramePassTest, BehaviourDestroyedDuringUpdate) {
     EXPECT_FALSE(bRef);
     EXPECT_FALSE(dRef);
     EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Update"}));
+}
+
+TEST_F(FramePassTest, BehaviourThatDestroysItselfAndThrowsIsStillNamedInTheLog) {
+    GameObject::Create("d")->AddComponent<Doomed>();
+    Make("after");
+    Debug::Capture cap;
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"after.Start", "after.Update"}));
+    EXPECT_TRUE(cap.Contains(LogType::Error, "Doomed.Update: after the end"));
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"after.Update"}));
 }
 
 TEST_F(FramePassTest, BehaviourAddedDuringUpdateStartsNextFrame) {
