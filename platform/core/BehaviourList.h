@@ -47,8 +47,10 @@ public:
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
         size_t count() const { return count_; }
-        // The behaviour in slot i if it is still in the list.
+        // The behaviour in slot i if it is still in the list (none once the list was cleared by
+        // an engine reset from inside the pass).
         MonoBehaviour* operator[](size_t i) const {
+            if (i >= list_.entries_.size()) return nullptr;
             const Entry& e = list_.entries_[i];
             return e.in ? e.b : nullptr;
         }

@@ -10,10 +10,12 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/testing/EngineTest.h"
+#include "platform/tests/Numbered.h"
 
 namespace {
 
 using namespace engine;
+using engine::testing::Numbered;
 
 std::vector<std::string> g_log;
 
@@ -56,20 +58,20 @@ TEST_F(DestroyTest, ManyDestroysInOneFrameKeepCallOrderAndSiblingOrder) {
     const int n = 300;
     GameObject* parent = GameObject::Create("parent");
     std::vector<GameObject*> children, roots;
-    for (int i = 0; i < n; ++i) children.push_back(Make("c" + std::to_string(i), parent->transform()));
-    for (int i = 0; i < n; ++i) roots.push_back(Make("r" + std::to_string(i)));
+    for (int i = 0; i < n; ++i) children.push_back(Make(Numbered("c", i), parent->transform()));
+    for (int i = 0; i < n; ++i) roots.push_back(Make(Numbered("r", i)));
     std::vector<std::string> wantDestroyed, wantChildren, wantRoots{"parent"};
     for (int i = n - 1; i >= 0; --i)  // destroyed back to front, one in three
         if (i % 3 == 0) {
             Destroy(children[static_cast<size_t>(i)]);
             Destroy(roots[static_cast<size_t>(i)]);
-            wantDestroyed.push_back("c" + std::to_string(i) + ".OnDestroy");
-            wantDestroyed.push_back("r" + std::to_string(i) + ".OnDestroy");
+            wantDestroyed.push_back(Numbered("c", i) + ".OnDestroy");
+            wantDestroyed.push_back(Numbered("r", i) + ".OnDestroy");
         }
     for (int i = 0; i < n; ++i)
         if (i % 3 != 0) {
-            wantChildren.push_back("c" + std::to_string(i));
-            wantRoots.push_back("r" + std::to_string(i));
+            wantChildren.push_back(Numbered("c", i));
+            wantRoots.push_back(Numbered("r", i));
         }
     Engine::Tick(0.01f);
     std::erase_if(g_log, [](const std::string& s) { return s.ends_with(".OnDisable"); });

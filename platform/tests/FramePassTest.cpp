@@ -10,10 +10,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MonoBehaviour.h"
 #include "platform/testing/EngineTest.h"
+#include "platform/tests/Numbered.h"
 
 namespace {
 
 using namespace engine;
+using engine::testing::Numbered;
 
 std::vector<std::string> g_calls;
 
@@ -172,7 +174,7 @@ TEST_F(FramePassTest, BehaviourAddedDuringUpdateStartsNextFrame) {
 TEST_F(FramePassTest, ManyBehavioursComeAndGo) {
     // Enough churn that the lists squeeze out their holes and restore the order several times.
     std::vector<Actor*> actors;
-    for (int i = 0; i < 200; ++i) actors.push_back(Make("x" + std::to_string(i)));
+    for (int i = 0; i < 200; ++i) actors.push_back(Make(Numbered("x", i)));
     Frame();
     for (int i = 0; i < 200; i += 2) actors[static_cast<size_t>(i)]->set_enabled(false);
     for (int i = 0; i < 200; i += 3) DestroyImmediate(actors[static_cast<size_t>(i)]->gameObject());
@@ -182,14 +184,14 @@ TEST_F(FramePassTest, ManyBehavioursComeAndGo) {
     for (int i = 0; i < 200; ++i) {
         bool alive = i % 3 != 0;
         bool enabled = i % 2 != 0 || i % 4 == 2;
-        if (alive && enabled) want.push_back("x" + std::to_string(i) + ".Update");
+        if (alive && enabled) want.push_back(Numbered("x", i) + ".Update");
     }
     EXPECT_EQ(Frame(), want);
     EXPECT_EQ(Frame(), want);
 }
 
 TEST_F(FramePassTest, FindObjectOfTypeStopsAtTheFirstMatch) {
-    for (int i = 0; i < 50; ++i) Make("a" + std::to_string(i));
+    for (int i = 0; i < 50; ++i) Make(Numbered("a", i));
     static int visited;
     visited = 0;
     auto matchActor = [](const Component* c) {

@@ -9,10 +9,12 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/testing/EngineTest.h"
+#include "platform/tests/Numbered.h"
 
 namespace {
 
 using namespace engine;
+using engine::testing::Numbered;
 
 ::testing::AssertionResult Near(const Vector3& got, const Vector3& want, float eps = 1e-4f) {
     if (std::fabs(got.x - want.x) <= eps && std::fabs(got.y - want.y) <= eps && std::fabs(got.z - want.z) <= eps)
@@ -287,7 +289,7 @@ std::vector<std::string> ChildNames(const Transform* t) {
 TEST_F(TransformTest, SiblingIndicesAfterDestroysAndMoves) {
     Transform* parent = Make("p", nullptr, {});
     std::vector<Transform*> c;
-    for (int i = 0; i < 8; ++i) c.push_back(Make(("c" + std::to_string(i)).c_str(), parent, {}));
+    for (int i = 0; i < 8; ++i) c.push_back(Make(Numbered("c", i).c_str(), parent, {}));
     Destroy(c[1]->gameObject());
     Destroy(c[4]->gameObject());
     EXPECT_EQ(c[5]->GetSiblingIndex(), 5);  // Destroy takes effect at the end of the frame
