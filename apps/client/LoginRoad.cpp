@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "apps/client/HallScriptsStep.h"
 #include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
 #include "apps/devserver/HallServer.h"
@@ -83,7 +84,9 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
     });
     on("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
         Step("event EVENT_TYPE_SOCKET_SUCCESS: logged in as user " + std::to_string(account->UserId()) +
-             ", connected to " + account->IP() + ":" + std::to_string(account->Port()) + "; sending bind_user");
+             ", connected to " + account->IP() + ":" + std::to_string(account->Port()) +
+             (login.hallScripts.empty() ? "; sending bind_user" : "; the hall scripts' callbacks send bind_user"));
+        if (!login.hallScripts.empty()) return;
         SendBindUser(*account);
     });
     on("user_info", [&](const engine::Args&) {
@@ -107,10 +110,23 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
         Notification::Update();
         framework::Timer::Update();
     };
+    HallScriptsStep scripts;
+    bool scriptsFailed = false;
     driver.RunUntil(Frames(kLoginBudgetSeconds), [&] {
         pump();
-        return bound || failed;
+        // The login has filled the account: the hall's scripts start before the connection is
+        // announced.
+        if (!login.hallScripts.empty() && !scripts.started() && !scriptsFailed && account->UserId() != 0)
+            scriptsFailed = !scripts.Start(login.hallScripts);
+        return bound || failed || scriptsFailed;
     });
+    if (scripts.started() && bound) {
+        if (scripts.UserInfoReachedScripts()) Step("hall scripts: user_info reached Data/GameData as EVENT_TYPE_SOCKET_SUCCESS");
+        else {
+            std::fprintf(stderr, "client: user_info did not reach the hall scripts\n");
+            bound = false;
+        }
+    }
     if (bound) {
         for (int i = 0; i < Frames(login.seconds); ++i) {
             driver.Frame();
@@ -125,6 +141,7 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
     beat->StopHeartBeat();
     socket->DisConnect();
     Step("disconnected");
+    if (scripts.started()) scripts.Stop();
     Notification::RemoveAll(&owner);
     StopClient();
     framework::UIManagerHook::Reset();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "apps/client/HallScriptsStep.h"
 #include "apps/client/Roads.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
         if (*login) return client::RunLoginRoad(options, loginOptions);
         // The default road ends with the login road on the embedded stand-ins.
         if (int rc = client::RunDefaultRoad(options); rc != 0) return rc;
-        return client::RunLoginRoad(options, client::LoginOptions{"", 3});
+        return client::RunLoginRoad(options, client::LoginOptions{"", 3, client::HallScriptsStep::DefaultScriptsDir()});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "client: failed: %s\n", e.what());
         return 1;
