@@ -85,23 +85,24 @@ Args LuaRef::Call(const Args& args) const {
     return out;
 }
 
-LuaRef LuaRef::Get(std::string_view key) const {
+lua_State* LuaRef::PushField(std::string_view key) const {
     lua_State* L = StateOrThrow("field read");
     if (!isTable()) throw LuaError("lua: field read of a " + core_->ToString() + " value");
     lua_rawgeti(L, LUA_REGISTRYINDEX, core_->ref());
     lua_pushlstring(L, key.data(), key.size());
     lua_rawget(L, -2);
+    return L;
+}
+
+LuaRef LuaRef::Get(std::string_view key) const {
+    lua_State* L = PushField(key);
     LuaRef r = FromStack(L, -1);
     lua_pop(L, 2);
     return r;
 }
 
 Value LuaRef::GetValue(std::string_view key) const {
-    lua_State* L = StateOrThrow("field read");
-    if (!isTable()) throw LuaError("lua: field read of a " + core_->ToString() + " value");
-    lua_rawgeti(L, LUA_REGISTRYINDEX, core_->ref());
-    lua_pushlstring(L, key.data(), key.size());
-    lua_rawget(L, -2);
+    lua_State* L = PushField(key);
     Value v = engine::ToValue(L, -1);
     lua_pop(L, 2);
     return v;

@@ -82,6 +82,8 @@ public:
 
 private:
     lua_State* StateOrThrow(const char* what) const;
+    // Pushes the table and its field key (raw read); the caller pops both.
+    lua_State* PushField(std::string_view key) const;
     std::shared_ptr<LuaRefCore> core_;
 };
 

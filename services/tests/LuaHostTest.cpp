@@ -81,6 +81,20 @@ protected:
         m.InitLuaManager(host_, "", false);
         return m;
     }
+    // The error text of a start in package mode on these assets; empty when it started.
+    std::string PackageStartError(std::vector<std::pair<std::string, std::string>> assets) {
+        auto pkg = std::make_shared<FakePackage>();
+        pkg->assets = std::move(assets);
+        LuaScriptSource::Install(pkg);
+        Configs::resPlayMode = 2;
+        try {
+            LuaManager::Instance()->InitLuaManager(host_, "", false);
+        } catch (const std::exception& e) {
+            EXPECT_FALSE(LuaManager::Instance()->lua);  // a failed start leaves no half-made state
+            return e.what();
+        }
+        return {};
+    }
     static engine::Value Eval(LuaManager& m, const std::string& code) {
         auto r = m.lua->DoString(code);
         return r.empty() ? engine::Value() : r[0];
@@ -253,40 +267,31 @@ TEST_F(LuaHostTest, MissingModulesNameEveryPlaceAndPackageMissesAreKeyErrors) {
         EXPECT_NE(what.find("no file '" + (dir / "Nowhere.lua").string() + "'"), std::string::npos) << what;
         EXPECT_NE(what.find("no file './Resources/Nowhere.lua'"), std::string::npos) << what;
     }
-    auto pkg = std::make_shared<FakePackage>();
-    pkg->assets = {{"Assets/Lua/LuaInit.lua.bytes", "require('Nowhere')"}};
-    LuaScriptSource::Install(pkg);
-    Configs::resPlayMode = 2;
-    try {
-        LuaManager::Instance()->InitLuaManager(host_, "", false);
-        FAIL();
-    } catch (const engine::LuaError& e) {
-        EXPECT_NE(std::string(e.what()).find("no script for the key 'nowhere.lua'"), std::string::npos) << e.what();
-    }
+    const std::string what = PackageStartError({{"Assets/Lua/LuaInit.lua.bytes", "require('Nowhere')"}});
+    EXPECT_NE(what.find("no script for the key 'nowhere.lua'"), std::string::npos) << what;
 }
 
 TEST_F(LuaHostTest, ADuplicateKeyStopsTheStart) {
-    auto pkg = std::make_shared<FakePackage>();
-    pkg->assets = {{"Assets/A/Lua/LuaInit.lua.bytes", ""}, {"Assets/B/Lua/luainit.lua.bytes", ""}};
-    LuaScriptSource::Install(pkg);
-    Configs::resPlayMode = 2;
-    EXPECT_THROW(LuaManager::Instance()->InitLuaManager(host_, "", false), std::runtime_error);
-    EXPECT_FALSE(LuaManager::Instance()->lua);
+    const std::string what = PackageStartError({{"Assets/A/Lua/LuaInit.lua.bytes", ""}, {"Assets/B/Lua/luainit.lua.bytes", ""}});
+    EXPECT_NE(what.find("duplicate key 'luainit.lua'"), std::string::npos) << what;
 }
 
 TEST_F(LuaHostTest, PackageScriptsAreTextOnly) {
     engine::LuaState probe;
     const std::string bytecode = probe.DoString("return string.dump(function() return 1 end)")[0].AsString();
+    const std::string what =
+        PackageStartError({{"Assets/Lua/LuaInit.lua.bytes", "require('Compiled')"}, {"Assets/Lua/Compiled.lua.bytes", bytecode}});
+    EXPECT_NE(what.find("binary"), std::string::npos) << what;
+}
+
+TEST_F(LuaHostTest, AScriptItsPackageDoesNotVouchForNeverRuns) {
     auto pkg = std::make_shared<FakePackage>();
-    pkg->assets = {{"Assets/Lua/LuaInit.lua.bytes", "require('Compiled')"}, {"Assets/Lua/Compiled.lua.bytes", bytecode}};
+    pkg->assets = {{"Assets/Lua/LuaInit.lua.bytes", "Ran = true"}};
+    pkg->unverified["Assets/Lua/LuaInit.lua.bytes"] = true;
     LuaScriptSource::Install(pkg);
     Configs::resPlayMode = 2;
-    try {
-        LuaManager::Instance()->InitLuaManager(host_, "", false);
-        FAIL();
-    } catch (const engine::LuaError& e) {
-        EXPECT_NE(std::string(e.what()).find("binary"), std::string::npos) << e.what();
-    }
+    EXPECT_THROW(LuaManager::Instance()->InitLuaManager(host_, "", false), std::runtime_error);
+    EXPECT_FALSE(LuaManager::Instance()->lua);
 }
 
 TEST_F(LuaHostTest, CallFunctionAnswersNullForUnknownNamesAndResultsOtherwise) {
