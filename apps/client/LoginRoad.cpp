@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
 #include "apps/devserver/HallServer.h"
 #include "apps/devserver/LoginService.h"
@@ -16,12 +17,9 @@
 #include "services/account/AccountData.h"
 #include "services/account/LoginManager.h"
 #include "services/analytics/GaManager.h"
-#include "services/config/ClientSettings.h"
-#include "services/config/Configs.h"
 #include "services/config/MjConfigs.h"
 #include "services/hooks/PluginsManagerHook.h"
 #include "services/net/HeartBeat.h"
-#include "services/net/JsonRequestData.h"
 #include "services/net/SocketConnect.h"
 #include "services/web/Http.h"
 
@@ -37,15 +35,7 @@ int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 }  // namespace
 
 int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
-    engine::Engine::Reset();
-    if (!services::ClientSettings::EnsureLoaded()) {
-        std::fprintf(stderr, "client: cannot load the client settings %s\n", services::ClientSettings::DefaultPath().c_str());
-        return 2;
-    }
-    services::Configs::LoadSettings();
-    services::MjConfigs::Init();
-    framework::MJDebug::IsOutputConsole = services::Configs::IsOutputConsole;
-    framework::MJDebug::Init();
+    if (!StartClient()) return 2;
 
     std::string url = login.loginUrl;
     std::unique_ptr<devserver::HallServer> hall;
@@ -94,10 +84,7 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
     on("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
         Step("event EVENT_TYPE_SOCKET_SUCCESS: logged in as user " + std::to_string(account->UserId()) +
              ", connected to " + account->IP() + ":" + std::to_string(account->Port()) + "; sending bind_user");
-        services::JsonRequestData::SendMsg("bind_user", {{"authorCode", account->AuthorCode()},
-                                                         {"mobile_model", "headless"},
-                                                         {"mobile_system", "linux"},
-                                                         {"channel_id", services::MjConfigs::LoginType}});
+        SendBindUser(*account);
     });
     on("user_info", [&](const engine::Args&) {
         bound = true;
@@ -139,10 +126,7 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
     socket->DisConnect();
     Step("disconnected");
     Notification::RemoveAll(&owner);
-    framework::MJDebug::FlushLog();
-    engine::Engine::Quit();
-    engine::Engine::Reset();
-    framework::MJDebug::Destroy();
+    StopClient();
     framework::UIManagerHook::Reset();
     services::PluginsManagerHook::Reset();
     services::GaManager::Reset();

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"Game hall client runner (headless)"};
     client::RunOptions options;
-    app.add_option("--frames", options.frames, "Frames to run on the default road")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.frames, "At most this many frames on the default road (default: until its steps are done)")->check(CLI::PositiveNumber);
     app.add_flag("--fast", options.fast, "Run on a fast virtual clock instead of the real one");
     app.add_option("--data", options.dataDir, "Persistent data folder");
     std::string appDataDir, streamingDir;

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <cstdio>
 #include <condition_variable>
 #include <map>
 #include <mutex>

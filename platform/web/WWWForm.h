@@ -16,9 +16,11 @@ public:
     const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
     bool empty() const { return fields_.empty(); }
 
-    // "a=1&b=x%20y": every byte outside A-Z a-z 0-9 - . _ * is percent-encoded, a space as "+".
+    // "a=1&b=x+y": every byte outside A-Z a-z 0-9 - . _ * is percent-encoded, a space as "+".
     std::string Encode() const;
-    static std::string EscapeField(std::string_view text);
+    // Letters and digits and the bytes of keep stay as they are, a space becomes "+", every other
+    // byte "%XX" (upper-case hex).
+    static std::string EscapeField(std::string_view text, std::string_view keep = "-._*");
 
     static constexpr const char* kContentType = "application/x-www-form-urlencoded";
 

@@ -1,5 +1,6 @@
 #include "services/account/LoginManager.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <random>
 
