@@ -1,10 +1,15 @@
-// Bus and timer hot paths.
+// Framework hot paths: the bus, the timers, the pools and the log mask. Each target is a pair,
+// the client's path and right after it its anchor (the same work done the plainest way), so the
+// ratio of the two is read from one run.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/events/Notification.h"
+#include "framework/logging/LogMask.h"
+#include "framework/pool/ObjectPool.h"
 #include "framework/timers/Timer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -15,9 +20,11 @@ using framework::Callback;
 using framework::Notification;
 using framework::Timer;
 
+// A listener. Its method is never inlined, as a real listener's (in another file) cannot be: the
+// bus and its anchor then pay for the same call, and differ only in how they reach it.
 struct Sink {
     int64_t n = 0;
-    void On(const engine::Args& a) { n += static_cast<int64_t>(a.size()); }
+    [[gnu::noinline]] void On(const engine::Args& a) { n += static_cast<int64_t>(a.size()); }
 };
 
 void BM_BusTrigger10Listeners(benchmark::State& state) {
@@ -30,6 +37,20 @@ void BM_BusTrigger10Listeners(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_BusTrigger10Listeners);
+
+// Anchor of the one above: the same ten sinks called through ten std::functions.
+void BM_BusAnchor10Functions(benchmark::State& state) {
+    std::vector<Sink> sinks(10);
+    std::vector<std::function<void(const engine::Args&)>> fns;
+    for (auto& s : sinks) fns.emplace_back([&s](const engine::Args& a) { s.On(a); });
+    engine::Args payload{engine::Value(1)};
+    for (auto _ : state) {
+        for (auto& f : fns) f(payload);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(sinks[0].n);
+}
+BENCHMARK(BM_BusAnchor10Functions);
 
 void BM_BusRemoveAll2000Events(benchmark::State& state) {
     engine::Engine::Reset();
@@ -57,6 +78,25 @@ void BM_TimerUpdate1000(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerUpdate1000)->Unit(benchmark::kMicrosecond);
 
+// Anchor of the one above: the same 1,000 records in a plain array, advanced by the same steps.
+void BM_TimerAnchorPlainArray1000(benchmark::State& state) {
+    std::vector<framework::TimerEvent> records(1000);
+    for (auto& r : records) {
+        r.TimerSpace = 1000.0f;
+        r.RepeatCount = -1;
+        r.CallBack = [] {};
+    }
+    const float dt = 1.0f / 60.0f;
+    for (auto _ : state) {
+        for (auto& r : records) {
+            r.Update(dt, dt);
+            if (r.IsDone) r.CompleteTimer();
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TimerAnchorPlainArray1000)->Unit(benchmark::kMicrosecond);
+
 void BM_TimerUpdate10000With1000Expiring(benchmark::State& state) {
     engine::Engine::Reset();
     engine::Engine::Tick(0.1f);  // every frame below advances 0.1 s
@@ -73,6 +113,51 @@ void BM_TimerUpdate10000With1000Expiring(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_TimerUpdate10000With1000Expiring)->Unit(benchmark::kMicrosecond);
+
+// A list borrowed from the pool and returned (cleared on return), as the bundle manager does...
+void BM_PoolListGetRelease(benchmark::State& state) {
+    using Pool = framework::ListPool<std::string>;
+    Pool::Release(Pool::Get());  // the pool has made its list
+    for (auto _ : state) {
+        auto* list = Pool::Get();
+        benchmark::DoNotOptimize(list);
+        Pool::Release(list);
+    }
+}
+BENCHMARK(BM_PoolListGetRelease);
+
+// ...and its anchor: the same list made with new and deleted.
+void BM_PoolAnchorNewDelete(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* list = new std::vector<std::string>();
+        benchmark::DoNotOptimize(list);
+        delete list;
+    }
+}
+BENCHMARK(BM_PoolAnchorNewDelete);
+
+// Masking a text that is not JSON (a broken or oversized frame in a log line): linear, so 4 MB
+// takes four times 1 MB. Its anchor copies the same text once.
+std::string MaskInput(size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += "cmd=heartbeat&token=abcdefghijkl&pwd=1234&note=no secret here,";
+    text.resize(bytes);
+    return text;
+}
+
+void BM_LogMaskText(benchmark::State& state) {
+    const std::string text = MaskInput(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(framework::LogMask::MaskSecrets(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_LogMaskText)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_LogMaskAnchorCopy(benchmark::State& state) {
+    const std::string text = MaskInput(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(std::string(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_LogMaskAnchorCopy)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,6 @@
-// Hall socket hot paths. Targets: scramble >= 500 MB/s; a 32 KiB read of small frames through
+// Hall socket hot paths. Targets: scramble >= 500 MB/s, and a 64-byte frame (the size of most
+// requests and heartbeats) within 10x of copying its bytes (BM_Scramble/64 against
+// BM_ScrambleAnchorMemcpy/64); a 32 KiB read of small frames through
 // reassembly, unscramble, inflate, heartbeat signal and receive queue < 0.5 ms; unscramble and
 // inflate of a 64 KiB payload < 0.5 ms; an idle pump step < 2 us.
 #include <benchmark/benchmark.h>
@@ -57,6 +59,20 @@ void BM_Scramble(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_Scramble)->Arg(64)->Arg(65535);
+
+// The anchor of BM_Scramble: copying the same number of bytes.
+void BM_ScrambleAnchorMemcpy(benchmark::State& state) {
+    std::vector<uint8_t> from(static_cast<size_t>(state.range(0)), 0x5A);
+    std::vector<uint8_t> to(from.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(from.data());
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ScrambleAnchorMemcpy)->Arg(64)->Arg(65535);
 
 // What the receive thread does with one read: reassemble, decode, signal, queue.
 void BM_ReceiveRead32KiBOfSmallFrames(benchmark::State& state) {

@@ -1,7 +1,9 @@
-// The default road: start the engine, load the client configuration, run the bus and timers for
-// a few frames, and stop cleanly.
-#include <atomic>
+// The default road: start the engine, load the client configuration, run the bus and timers
+// until each of the road's goals is done, and stop cleanly.
+#include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "apps/client/Roads.h"
 #include "framework/events/Notification.h"
@@ -19,6 +21,56 @@ namespace client {
 
 using framework::Callback;
 using framework::Notification;
+
+namespace {
+
+// Real time the road may take. Goals wait on game time and on other threads, so the bound is
+// on the real clock even when frames run on the virtual one.
+constexpr double kRoadTimeoutSeconds = 10;
+
+// One thing the road must see happen: done() answers whether it has.
+struct Goal {
+    std::string name;
+    std::function<bool()> done;
+};
+
+struct RoadRun {
+    int frames = 0;
+    std::string notDone;  // the names of the goals not done, each after a space
+    std::string stoppedBy;
+};
+
+// Runs frames, with the bus and the timers, until every goal is done; the time-out and, when
+// given, --frames bound it.
+RoadRun RunGoals(const RunOptions& options, const std::vector<Goal>& goals) {
+    auto allDone = [&] {
+        for (auto& g : goals)
+            if (!g.done()) return false;
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kRoadTimeoutSeconds);
+    FrameDriver driver(options);
+    RoadRun run;
+    while (!allDone()) {
+        if (options.frames > 0 && run.frames >= options.frames) {
+            run.stoppedBy = "the --frames bound";
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            run.stoppedBy = "the time-out of " + std::to_string(static_cast<int>(kRoadTimeoutSeconds)) + " s";
+            break;
+        }
+        driver.Frame();
+        Notification::Update();
+        framework::Timer::Update();
+        ++run.frames;
+    }
+    for (auto& g : goals)
+        if (!g.done()) run.notDone += " " + g.name;
+    return run;
+}
+
+}  // namespace
 
 int RunDefaultRoad(const RunOptions& options) {
     engine::Engine::Reset();
@@ -64,14 +116,11 @@ int RunDefaultRoad(const RunOptions& options) {
     });
     Step("timers: 3 x 0.05 s interval, one 0.05 s wait");
 
-    FrameDriver driver(options);
-    int frames = options.frames < 1 ? 1 : options.frames;
-    for (int i = 0; i < frames; ++i) {
-        driver.Frame();
-        Notification::Update();
-        framework::Timer::Update();
-    }
-    Step("ran " + std::to_string(frames) + " frames, " + std::to_string(engine::Time::time()).substr(0, 5) +
+    const RoadRun run = RunGoals(options, {{"trigger", [&] { return triggered == 1; }},
+                                           {"posted-event", [&] { return posted == 1; }},
+                                           {"wait", [&] { return waited; }},
+                                           {"interval-timer", [&] { return ticks == 3; }}});
+    Step("ran " + std::to_string(run.frames) + " frames, " + std::to_string(engine::Time::time()).substr(0, 5) +
          " s of game time; interval timer fired " + std::to_string(ticks) + " times");
 
     framework::MJDebug::FlushLog();
@@ -81,13 +130,9 @@ int RunDefaultRoad(const RunOptions& options) {
     framework::MJDebug::Destroy();
     Step("stopped cleanly");
 
-    std::string missing;
-    if (triggered != 1) missing += " trigger";
-    if (posted != 1) missing += " posted-event";
-    if (!waited) missing += " wait";
-    if (ticks != 3) missing += " interval-timer";
-    if (!missing.empty()) {
-        std::fprintf(stderr, "client: road incomplete, not done:%s (try more --frames)\n", missing.c_str());
+    if (!run.notDone.empty()) {
+        std::fprintf(stderr, "client: road incomplete after %d frames, stopped by %s; not done:%s\n", run.frames,
+                     run.stoppedBy.c_str(), run.notDone.c_str());
         return 1;
     }
     Step("road completed");

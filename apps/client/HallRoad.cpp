@@ -6,12 +6,14 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
 #include "apps/devserver/HallServer.h"
 #include "framework/events/Notification.h"
 #include "framework/logging/LogMask.h"
 #include "framework/logging/MJDebug.h"
 #include "framework/timers/Timer.h"
+#include "platform/codec/JsonLimits.h"
 #include "platform/core/Engine.h"
 #include "services/account/AccountData.h"
 #include "services/config/ClientSettings.h"
@@ -50,16 +52,15 @@ int CountSeconds(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5)
 
 }  // namespace
 
+std::string MessageCmd(std::string_view text) {
+    const auto j = engine::ParseJson(text);
+    if (!j.is_object()) return {};
+    const auto cmd = j.find("cmd");
+    return cmd != j.end() && cmd->is_string() ? cmd->get<std::string>() : std::string();
+}
+
 int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
-    engine::Engine::Reset();
-    if (!services::ClientSettings::EnsureLoaded()) {
-        std::fprintf(stderr, "client: cannot load the client settings %s\n", services::ClientSettings::DefaultPath().c_str());
-        return 2;
-    }
-    services::Configs::LoadSettings();
-    services::MjConfigs::Init();
-    framework::MJDebug::IsOutputConsole = services::Configs::IsOutputConsole;
-    framework::MJDebug::Init();
+    if (!StartClient()) return 2;
 
     std::string host = "127.0.0.1";
     int32_t port = 0;
@@ -95,10 +96,7 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     on("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
         Step("event EVENT_TYPE_SOCKET_SUCCESS: connected, seed " + std::to_string(socket->Seed()) +
              "; sending bind_user for user " + std::to_string(hall.userId));
-        services::JsonRequestData::SendMsg("bind_user", {{"authorCode", account->AuthorCode()},
-                                                         {"mobile_model", "headless"},
-                                                         {"mobile_system", "linux"},
-                                                         {"channel_id", services::MjConfigs::LoginType}});
+        SendBindUser(*account);
     });
     on("user_info", [&](const engine::Args&) {
         gotUserInfo = true;
@@ -107,8 +105,7 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     });
     on("RawMsg", [&](const engine::Args& a) {
         const std::string text = a.empty() ? std::string() : a[0].ToString();
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_object() && j.value("cmd", "") == "heart_beat") ++heartbeatReplies;
+        if (MessageCmd(text) == "heart_beat") ++heartbeatReplies;
         Step("event RawMsg " + framework::LogMask::MaskSecrets(text));
     });
     // Raised on the receive thread; printed on the main thread to keep the lines in order.
@@ -146,10 +143,7 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     socket->DisConnect();
     Step("disconnected");
     Notification::RemoveAll(&owner);
-    framework::MJDebug::FlushLog();
-    engine::Engine::Quit();
-    engine::Engine::Reset();
-    framework::MJDebug::Destroy();
+    StopClient();
     if (embedded) embedded->Stop();
     services::AccountData::DestorySingle();
     if (!bound) return 1;

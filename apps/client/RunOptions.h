@@ -8,7 +8,7 @@
 namespace client {
 
 struct RunOptions {
-    int frames = 10;
+    int frames = 0;  // at most this many frames on the default road; 0: until its goals are done
     bool fast = false;
     std::string dataDir;
     std::string settingsFile;  // empty: the settings installed beside the program

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"Game hall client runner (headless)"};
     client::RunOptions options;
-    app.add_option("--frames", options.frames, "Frames to run on the default road")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.frames, "At most this many frames on the default road (default: until its steps are done)")->check(CLI::PositiveNumber);
     app.add_flag("--fast", options.fast, "Run on a fast virtual clock instead of the real one");
     app.add_option("--data", options.dataDir, "Persistent data folder");
     std::string appDataDir, streamingDir;
@@ -30,6 +30,13 @@ int main(int argc, char** argv) {
     hall->add_option("--user-id", hallOptions.userId, "User id sent with every request");
     hall->add_option("--author-code", hallOptions.authorCode, "Author code that bind_user presents");
     hall->fallthrough();  // the runner's options may also follow a road's name
+
+    client::LoginOptions loginOptions;
+    CLI::App* login = app.add_subcommand("login", "Log in as a guest, connect to the hall server, keep the heartbeat");
+    login->add_option("--login-url", loginOptions.loginUrl, "Login service base URL (default: the embedded stand-ins)");
+    login->add_option("--seconds", loginOptions.seconds, "Seconds to keep the heartbeat after user_info")
+        ->check(CLI::NonNegativeNumber);
+    login->fallthrough();
     CLI11_PARSE(app, argc, argv);
 
     if (!options.dataDir.empty()) {
@@ -48,7 +55,10 @@ int main(int argc, char** argv) {
 
     try {
         if (*hall) return client::RunHallRoad(options, hallOptions);
-        return client::RunDefaultRoad(options);
+        if (*login) return client::RunLoginRoad(options, loginOptions);
+        // The default road ends with the login road on the embedded stand-ins.
+        if (int rc = client::RunDefaultRoad(options); rc != 0) return rc;
+        return client::RunLoginRoad(options, client::LoginOptions{"", 3});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "client: failed: %s\n", e.what());
         return 1;

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -23,6 +24,8 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+
+#include "platform/codec/JsonLimits.h"
 
 namespace devserver {
 
@@ -51,21 +54,42 @@ std::string Hex4(size_t n) {
     return buf;
 }
 
-void WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, 1000);
-        } else {
-            return;  // the peer is gone; its read side notices
-        }
+// What one connection may have waiting to be written before it counts as a client that does
+// not read, and what the request record keeps (the oldest entries go first).
+constexpr size_t kMaxQueuedOut = size_t{16} << 20;
+constexpr size_t kMaxRecordedBytes = size_t{64} << 20;
+constexpr size_t kMaxRecorded = 100000;
+// How long the listener rests when no descriptor is left to accept with.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
+nlohmann::json ErrorResult(const std::string& error) { return {{"code", 1}, {"error", error}}; }
+
+// The user id of a "bind_user" request: absent is 0; anything but a whole number that fits 64
+// bits is refused with the reason.
+bool ReadUserId(const nlohmann::json& request, int64_t& userId, std::string& error) {
+    userId = 0;
+    auto params = request.find("params");
+    if (params == request.end()) return true;
+    if (!params->is_object()) {
+        error = "\"params\" must be an object";
+        return false;
     }
+    auto id = params->find("userId");
+    if (id == params->end()) return true;
+    if (id->is_number_unsigned()) {
+        if (id->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+            error = "\"userId\" is out of range";
+            return false;
+        }
+        userId = static_cast<int64_t>(id->get<uint64_t>());
+        return true;
+    }
+    if (id->is_number_integer()) {
+        userId = id->get<int64_t>();
+        return true;
+    }
+    error = "\"userId\" must be a whole number";
+    return false;
 }
 
 }  // namespace
@@ -74,31 +98,46 @@ struct HallServer::Impl {
     struct Pending {
         Clock::time_point at;
         std::vector<uint8_t> bytes;
+        bool held = false;  // a seed waiting for ReleaseSeeds
     };
     struct Conn {
         int id;
         int fd;
         int seed;
         std::vector<uint8_t> in;
-        std::deque<Pending> out;  // writes held back by a pause, in order
+        std::deque<Pending> out;  // writes in order; the front may be partly written
+        size_t sent = 0;          // bytes of the front already written
+        size_t queued = 0;        // bytes in out
+        bool dead = false;        // closed at the end of the loop's pass
+        bool closing = false;     // closed once what is due has been written
+        std::string why;
     };
 
     Options opt;
-    mutable std::mutex lock;  // opt, requests, commands, counters
-    std::vector<Request> requests;
+    mutable std::mutex lock;  // opt, holdSeeds, requests, commands, counters
+    std::deque<Request> requests;
+    size_t recordedBytes = 0;
     std::vector<std::function<void()>> commands;
     int accepted = 0;
     int open = 0;
     int lastSeed = -1;
+    bool holdSeeds = false;
 
     // Loop thread only.
     std::map<int, Conn> conns;  // by id
     int listenFd = -1;
+    int spareFd = -1;  // given up to accept (and shed) a connection when descriptors run out
+    Clock::time_point acceptPausedUntil{};
     uint16_t boundPort = 0;
     int wake[2] = {-1, -1};
     std::atomic<bool> stopping{false};
     std::thread loop;
     std::mt19937 rng{std::random_device{}()};
+
+    Options Settings() {
+        std::lock_guard g(lock);
+        return opt;
+    }
 
     void Log(const std::string& line) {
         std::function<void(const std::string&)> log;
@@ -119,7 +158,7 @@ struct HallServer::Impl {
     }
 
     void OpenListener(uint16_t port) {
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0) throw std::runtime_error(Errno("socket"));
         int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -136,6 +175,7 @@ struct HallServer::Impl {
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
         boundPort = ntohs(a.sin_port);
         listenFd = fd;
+        if (spareFd < 0) spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
 
     void CloseListener() {
@@ -143,25 +183,80 @@ struct HallServer::Impl {
         listenFd = -1;
     }
 
-    void Drop(int id, const char* why) {
-        auto it = conns.find(id);
-        if (it == conns.end()) return;
-        ::close(it->second.fd);
-        conns.erase(it);
-        {
-            std::lock_guard g(lock);
-            --open;
-        }
-        Log("connection " + std::to_string(id) + " closed: " + why);
+    // Marks the connection for closing; the loop closes it at the end of its pass, so no
+    // iteration over the connections loses its footing.
+    void Drop(Conn& c, const std::string& why) {
+        if (c.dead) return;
+        c.dead = true;
+        c.why = why;
     }
 
-    // Every write to a connection goes through here, so a paused write holds back the ones
-    // after it and the stream stays in order.
-    void Queue(Conn& c, std::vector<uint8_t> bytes, int delayMs = 0) {
+    void Reap() {
+        for (auto it = conns.begin(); it != conns.end();) {
+            if (!it->second.dead) {
+                ++it;
+                continue;
+            }
+            ::close(it->second.fd);
+            const std::string line = "connection " + std::to_string(it->first) + " closed: " + it->second.why;
+            it = conns.erase(it);
+            {
+                std::lock_guard g(lock);
+                --open;
+            }
+            Log(line);
+        }
+    }
+
+    // Writes what is due without blocking; the rest waits for the socket to take more.
+    void Flush(Conn& c) {
+        const auto now = Clock::now();
+        while (!c.dead && !c.out.empty() && !c.out.front().held && c.out.front().at <= now) {
+            Pending& p = c.out.front();
+            while (c.sent < p.bytes.size()) {
+                ssize_t n = ::send(c.fd, p.bytes.data() + c.sent, p.bytes.size() - c.sent, MSG_NOSIGNAL);
+                if (n > 0) {
+                    c.sent += static_cast<size_t>(n);
+                } else if (n < 0 && errno == EINTR) {
+                    continue;
+                } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    return;
+                } else {
+                    Drop(c, "write error");
+                    return;
+                }
+            }
+            c.queued -= p.bytes.size();
+            c.sent = 0;
+            c.out.pop_front();
+        }
+        if (c.closing && c.out.empty()) Drop(c, "told to close");
+    }
+
+    // Closes after what is due has been written; held and paused writes are dropped.
+    void CloseWhenWritten(Conn& c) {
+        const auto now = Clock::now();
+        size_t keep = 0;
+        while (keep < c.out.size() && !c.out[keep].held && c.out[keep].at <= now) ++keep;
+        for (size_t i = keep; i < c.out.size(); ++i) c.queued -= c.out[i].bytes.size();
+        c.out.erase(c.out.begin() + static_cast<std::ptrdiff_t>(keep), c.out.end());
+        c.closing = true;
+        Flush(c);
+    }
+
+    // Every write to a connection goes through here, so a paused or held write holds back the
+    // ones after it and the stream stays in order.
+    void Queue(Conn& c, std::vector<uint8_t> bytes, int delayMs = 0, bool held = false) {
+        if (c.dead || c.closing) return;
         auto at = Clock::now() + std::chrono::milliseconds(delayMs);
         if (!c.out.empty()) at = std::max(at, c.out.back().at);
-        if (c.out.empty() && delayMs <= 0) WriteAll(c.fd, bytes);
-        else c.out.push_back({at, std::move(bytes)});
+        c.queued += bytes.size();
+        c.out.push_back({at, std::move(bytes), held});
+        if (c.queued > kMaxQueuedOut) {
+            Drop(c, "it does not read: " + std::to_string(c.queued) + " bytes wait to be written");
+            return;
+        }
+        Flush(c);
     }
 
     void WriteSplit(Conn& c, std::vector<uint8_t> bytes, size_t cut, int pauseMs) {
@@ -172,26 +267,39 @@ struct HallServer::Impl {
         Queue(c, std::move(rest), pauseMs);
     }
 
-    void FlushDue() {
-        auto now = Clock::now();
+    void ReleaseSeeds() {
         for (auto& [id, c] : conns) {
-            while (!c.out.empty() && c.out.front().at <= now) {
-                WriteAll(c.fd, c.out.front().bytes);
-                c.out.pop_front();
-            }
+            for (auto& p : c.out) p.held = false;
+            Flush(c);
         }
     }
 
     void Accept() {
-        int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
+        int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The waiting connection keeps the listener readable: shed it with the spare
+                // descriptor, or rest the listener, so the loop does not spin.
+                if (spareFd >= 0) {
+                    ::close(spareFd);
+                    int shed = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                    if (shed >= 0) ::close(shed);
+                    spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                    Log("out of file descriptors: a connection was closed unanswered");
+                }
+                if (spareFd < 0) acceptPausedUntil = Clock::now() + kAcceptPause;
+            }
+            return;
+        }
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         Options o;
         int id;
+        bool hold;
         {
             std::lock_guard g(lock);
             o = opt;
+            hold = holdSeeds;
             id = ++accepted;
             ++open;
         }
@@ -200,11 +308,12 @@ struct HallServer::Impl {
             std::lock_guard g(lock);
             lastSeed = seed;
         }
-        Conn& c = conns[id] = Conn{id, fd, seed, {}, {}};
+        Conn& c = conns[id] = Conn{id, fd, seed, {}, {}, 0, 0, false, false, {}};
         Log("connection " + std::to_string(id) + " accepted, seed " + std::to_string(seed));
         std::string text = Hex4(static_cast<size_t>(seed));
         std::vector<uint8_t> bytes(text.begin(), text.end());
         bytes.insert(bytes.end(), o.afterSeed.begin(), o.afterSeed.end());
+        if (hold) Queue(c, {}, 0, true);
         if (o.seedDelayMs > 0) Queue(c, {}, o.seedDelayMs);
         if (o.splitSeed) WriteSplit(c, std::move(bytes), 2, o.splitPauseMs);
         else Queue(c, std::move(bytes));
@@ -212,36 +321,17 @@ struct HallServer::Impl {
 
     std::vector<uint8_t> Frame(const Conn& c, std::string_view json) { return EncodeFrame(c.seed, Compress(json)); }
 
-    void Reply(Conn& c, const std::string& cmd, const nlohmann::json& request) {
-        Options o;
-        {
-            std::lock_guard g(lock);
-            o = opt;
+    void Record(Request r) {
+        std::lock_guard g(lock);
+        recordedBytes += r.text.size() + r.wire.size();
+        requests.push_back(std::move(r));
+        while (requests.size() > kMaxRecorded || recordedBytes > kMaxRecordedBytes) {
+            recordedBytes -= requests.front().text.size() + requests.front().wire.size();
+            requests.pop_front();
         }
-        nlohmann::json result;
-        std::string replyCmd = cmd;
-        if (cmd == "bind_user") {
-            if (o.reply == HallServer::Reply::NoUserInfo) return;
-            auto params = request.value("params", nlohmann::json::object());
-            int64_t userId = params.value("userId", int64_t{0});
-            replyCmd = "user_info";
-            result = {{"userId", userId}, {"nickname", "Player" + std::to_string(userId)}, {"gold", 10000}, {"vip", 0}};
-        } else if (cmd == "heart_beat") {
-            auto now = std::chrono::system_clock::now().time_since_epoch();
-            result = {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
-            if (o.reply == HallServer::Reply::Close) {
-                Drop(c.id, "told to close");
-                return;
-            }
-            if (o.reply == HallServer::Reply::Garbage) {
-                Queue(c, {'z', 'z', '!', '!', 'x', 'x'});
-                Log("connection " + std::to_string(c.id) + ": sent a garbage header");
-                return;
-            }
-        } else {
-            result = {{"code", 0}};
-        }
-        std::string text = nlohmann::json{{"cmd", replyCmd}, {"result", result}}.dump();
+    }
+
+    void SendReply(Conn& c, const Options& o, const std::string& text) {
         std::vector<uint8_t> frame = Frame(c, text);
         switch (o.reply) {
             case HallServer::Reply::Split: WriteSplit(c, std::move(frame), 2, o.splitPauseMs); break;
@@ -262,83 +352,139 @@ struct HallServer::Impl {
         Log("connection " + std::to_string(c.id) + " <== " + text);
     }
 
+    void Reply(Conn& c, const Options& o, const std::string& cmd, const nlohmann::json& request) {
+        nlohmann::json result;
+        std::string replyCmd = cmd;
+        if (cmd == "bind_user") {
+            if (o.reply == HallServer::Reply::NoUserInfo) return;
+            int64_t userId = 0;
+            std::string error;
+            if (!ReadUserId(request, userId, error)) {
+                SendReply(c, o, nlohmann::json{{"cmd", cmd}, {"result", ErrorResult(error)}}.dump());
+                return;
+            }
+            replyCmd = "user_info";
+            result = {{"userId", userId}, {"nickname", "Player" + std::to_string(userId)}, {"gold", 10000}, {"vip", 0}};
+        } else if (cmd == "heart_beat") {
+            auto now = std::chrono::system_clock::now().time_since_epoch();
+            result = {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
+            if (o.reply == HallServer::Reply::Close) {
+                Drop(c, "told to close");
+                return;
+            }
+            if (o.reply == HallServer::Reply::Garbage) {
+                Queue(c, {'z', 'z', '!', '!', 'x', 'x'});
+                Log("connection " + std::to_string(c.id) + ": sent a garbage header");
+                return;
+            }
+        } else {
+            result = {{"code", 0}};
+        }
+        SendReply(c, o, nlohmann::json{{"cmd", replyCmd}, {"result", result}}.dump());
+    }
+
     static std::vector<uint8_t> BadFrame(const Conn& c) {
         std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'};
         return EncodeFrame(c.seed, junk);
     }
 
-    // False when the connection was dropped.
-    bool Read(Conn& c) {
+    // One request: recorded, then answered; a malformed one gets an error reply.
+    void Handle(Conn& c, std::vector<uint8_t> wire) {
+        std::string text(wire.begin() + 4, wire.end());
+        Scramble(static_cast<int32_t>(static_cast<uint32_t>(text.size()) + static_cast<uint32_t>(c.seed)),
+                 reinterpret_cast<uint8_t*>(text.data()), text.size());
+        Record({c.id, text, std::move(wire)});
+        std::string error;
+        auto request = engine::ParseJson(text, &error);
+        std::string cmd;
+        if (!request.is_discarded()) {
+            auto it = request.is_object() ? request.find("cmd") : request.end();
+            if (!request.is_object()) error = "a request is a JSON object";
+            else if (it == request.end() || !it->is_string()) error = "a request needs a \"cmd\" string";
+            else cmd = it->get<std::string>();
+        }
+        Log("connection " + std::to_string(c.id) + " ==> " + (cmd.empty() ? "(not a request: " + error + ")" : cmd));
+        const Options o = Settings();
+        if (o.reply == HallServer::Reply::Silent) return;
+        if (cmd.empty()) SendReply(c, o, nlohmann::json{{"cmd", "error"}, {"result", ErrorResult(error)}}.dump());
+        else Reply(c, o, cmd, request);
+    }
+
+    void Read(Conn& c) {
         uint8_t buf[16384];
         ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
         if (n <= 0) {
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-            Drop(c.id, n == 0 ? "by the client" : "read error");
-            return false;
+            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            Drop(c, n == 0 ? "by the client" : "read error");
+            return;
         }
         c.in.insert(c.in.end(), buf, buf + n);
-        const int id = c.id;
         size_t pos = 0;
-        while (c.in.size() - pos >= 4) {
+        while (!c.dead && c.in.size() - pos >= 4) {
             int len = HexValue(c.in.data() + pos);
             if (len < 0) {
-                Drop(id, "frame header is not hexadecimal");
-                return false;
+                Drop(c, "frame header is not hexadecimal");
+                return;
             }
             if (c.in.size() - pos - 4 < static_cast<size_t>(len)) break;
             std::vector<uint8_t> wire(c.in.begin() + static_cast<std::ptrdiff_t>(pos),
                                       c.in.begin() + static_cast<std::ptrdiff_t>(pos + 4 + len));
-            std::vector<uint8_t> payload(wire.begin() + 4, wire.end());
-            Scramble(static_cast<int32_t>(static_cast<uint32_t>(len) + static_cast<uint32_t>(c.seed)), payload.data(),
-                     payload.size());
             pos += 4 + static_cast<size_t>(len);
-            std::string text(payload.begin(), payload.end());
-            {
-                std::lock_guard g(lock);
-                requests.push_back({id, text, std::move(wire)});
-            }
-            auto request = nlohmann::json::parse(text, nullptr, false);
-            std::string cmd = request.is_object() && request.contains("cmd") && request["cmd"].is_string()
-                                  ? request["cmd"].get<std::string>()
-                                  : std::string();
-            Log("connection " + std::to_string(id) + " ==> " + (cmd.empty() ? std::string("(not a request)") : cmd));
-            Options o;
-            {
-                std::lock_guard g(lock);
-                o = opt;
-            }
-            if (!cmd.empty() && o.reply != HallServer::Reply::Silent) Reply(c, cmd, request);
-            if (!conns.count(id)) return false;  // the reply closed it
+            Handle(c, std::move(wire));
         }
         c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(pos));
-        return true;
+    }
+
+    // Runs one piece of the loop's work; what it throws closes that connection (or is logged),
+    // never the server.
+    template <class F>
+    void Guarded(Conn* c, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            if (c) Drop(*c, std::string("internal error: ") + e.what());
+            else Log(std::string("internal error: ") + e.what());
+        }
     }
 
     template <class F>
     void ForEach(F&& f) {
-        for (auto& [id, c] : conns) f(c);
+        for (auto& entry : conns) {
+            Conn& c = entry.second;
+            if (!c.dead) Guarded(&c, [&] { f(c); });
+        }
     }
 
     void Run() {
         while (!stopping.load()) {
+            const auto now = Clock::now();
             std::vector<pollfd> fds;
             fds.push_back({wake[0], POLLIN, 0});
-            if (listenFd >= 0) fds.push_back({listenFd, POLLIN, 0});
+            const bool listening = listenFd >= 0 && now >= acceptPausedUntil;
+            if (listening) fds.push_back({listenFd, POLLIN, 0});
             std::vector<int> ids;
-            for (auto& [id, c] : conns) {
-                fds.push_back({c.fd, POLLIN, 0});
-                ids.push_back(id);
-            }
             int timeout = -1;
-            auto now = Clock::now();
-            for (auto& [id, c] : conns) {
-                if (c.out.empty()) continue;
-                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(c.out.front().at - now).count();
+            auto wakeAt = [&](Clock::time_point at) {
+                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at - now).count();
                 int v = ms < 0 ? 0 : static_cast<int>(ms) + 1;
                 timeout = timeout < 0 ? v : std::min(timeout, v);
+            };
+            if (listenFd >= 0 && !listening) wakeAt(acceptPausedUntil);
+            for (auto& [id, c] : conns) {
+                short events = POLLIN;
+                if (!c.out.empty() && !c.out.front().held) {
+                    if (c.out.front().at <= now) events |= POLLOUT;
+                    else wakeAt(c.out.front().at);
+                }
+                fds.push_back({c.fd, events, 0});
+                ids.push_back(id);
             }
             int rc = ::poll(fds.data(), fds.size(), timeout);
-            if (rc < 0 && errno != EINTR) break;
+            if (rc < 0 && errno != EINTR) {
+                Log(Errno("poll"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
 
             if (fds[0].revents) {
                 char drain[64];
@@ -349,23 +495,30 @@ struct HallServer::Impl {
                     std::lock_guard g(lock);
                     run.swap(commands);
                 }
-                for (auto& fn : run) fn();
+                for (auto& fn : run) Guarded(nullptr, fn);
             }
             size_t first = 1;
-            if (listenFd >= 0 && fds.size() > 1 && fds[1].fd == listenFd) {
-                if (fds[1].revents & POLLIN) Accept();
+            if (listening) {
+                if (fds[1].revents & POLLIN) Guarded(nullptr, [&] { Accept(); });
                 first = 2;
             }
             for (size_t i = first; i < fds.size(); ++i) {
-                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 auto it = conns.find(ids[i - first]);
-                if (it != conns.end() && it->second.fd == fds[i].fd) Read(it->second);
+                if (it == conns.end() || it->second.fd != fds[i].fd || it->second.dead) continue;
+                Conn& c = it->second;
+                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Guarded(&c, [&] { Read(c); });
             }
-            FlushDue();
+            for (auto& entry : conns) {
+                Conn& c = entry.second;
+                Guarded(&c, [&] { Flush(c); });
+            }
+            Reap();
         }
         for (auto& [id, c] : conns) ::close(c.fd);
         conns.clear();
         CloseListener();
+        if (spareFd >= 0) ::close(spareFd);
+        spareFd = -1;
     }
 };
 
@@ -444,34 +597,49 @@ void HallServer::SetRefuse(bool refuse) {
     if (!error.empty()) throw std::runtime_error(error);
 }
 
+void HallServer::SetHoldSeeds(bool hold) {
+    {
+        std::lock_guard g(impl_->lock);
+        impl_->holdSeeds = hold;
+    }
+    if (!hold && impl_->loop.joinable()) impl_->Post([this] { impl_->ReleaseSeeds(); });
+}
+
 void HallServer::CloseConnections() {
-    impl_->Post([this] {
-        std::vector<int> ids;
-        for (auto& [id, c] : impl_->conns) ids.push_back(id);
-        for (int id : ids) impl_->Drop(id, "told to close");
-    });
+    impl_->Post([this] { impl_->ForEach([&](Impl::Conn& c) { impl_->CloseWhenWritten(c); }); });
 }
 
 void HallServer::ResetConnections() {
     impl_->Post([this] {
-        std::vector<int> ids;
-        for (auto& [id, c] : impl_->conns) {
+        impl_->ForEach([&](Impl::Conn& c) {
             linger l{1, 0};
             ::setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-            ids.push_back(id);
-        }
-        for (int id : ids) impl_->Drop(id, "reset");
+            impl_->Drop(c, "reset");
+        });
     });
 }
+
+namespace {
+// Compressed on the caller's thread, so a message too long for a frame is the caller's error.
+std::vector<uint8_t> FramePayload(std::string_view json) {
+    auto payload = HallServer::Compress(json);
+    if (payload.size() > 0xFFFF)
+        throw std::length_error("message of " + std::to_string(json.size()) + " bytes compresses to " +
+                                std::to_string(payload.size()) + ", over the frame limit of 65535");
+    return payload;
+}
+}  // namespace
 
 void HallServer::SendMessage(std::string_view json) { SendMessages({std::string(json)}); }
 
 void HallServer::SendMessages(const std::vector<std::string>& jsons) {
-    impl_->Post([this, jsons] {
+    std::vector<std::vector<uint8_t>> payloads;
+    for (auto& j : jsons) payloads.push_back(FramePayload(j));
+    impl_->Post([this, payloads = std::move(payloads)] {
         impl_->ForEach([&](Impl::Conn& c) {
             std::vector<uint8_t> all;
-            for (auto& j : jsons) {
-                auto f = impl_->Frame(c, j);
+            for (auto& p : payloads) {
+                auto f = EncodeFrame(c.seed, p);
                 all.insert(all.end(), f.begin(), f.end());
             }
             impl_->Queue(c, std::move(all));
@@ -480,13 +648,9 @@ void HallServer::SendMessages(const std::vector<std::string>& jsons) {
 }
 
 void HallServer::SendMessageSplit(std::string_view json, size_t cut) {
-    impl_->Post([this, text = std::string(json), cut] {
-        int pause;
-        {
-            std::lock_guard g(impl_->lock);
-            pause = impl_->opt.splitPauseMs;
-        }
-        impl_->ForEach([&](Impl::Conn& c) { impl_->WriteSplit(c, impl_->Frame(c, text), cut, pause); });
+    impl_->Post([this, payload = FramePayload(json), cut] {
+        const int pause = impl_->Settings().splitPauseMs;
+        impl_->ForEach([&](Impl::Conn& c) { impl_->WriteSplit(c, EncodeFrame(c.seed, payload), cut, pause); });
     });
 }
 
@@ -502,14 +666,14 @@ void HallServer::SendRaw(std::vector<uint8_t> bytes) {
 
 std::vector<HallServer::Request> HallServer::Requests() const {
     std::lock_guard g(impl_->lock);
-    return impl_->requests;
+    return std::vector<Request>(impl_->requests.begin(), impl_->requests.end());
 }
 
 size_t HallServer::CountOf(std::string_view cmd) const {
     std::lock_guard g(impl_->lock);
     size_t n = 0;
     for (auto& r : impl_->requests) {
-        auto j = nlohmann::json::parse(r.text, nullptr, false);
+        auto j = engine::ParseJson(r.text);
         if (j.is_object() && j.contains("cmd") && j["cmd"] == cmd) ++n;
     }
     return n;

@@ -7,7 +7,12 @@
 // {"code": 0}. It can be told to misbehave, per reply or by direct injection.
 //
 // One thread runs everything (accept, reads, timed writes); the methods are thread-safe and
-// hand their work to it.
+// hand their work to it. It stays up whatever a client does: writes never block (each
+// connection queues what its client has not taken yet, and one that lets 16 MiB pile up is
+// closed), a malformed request gets an {"cmd": "error"} reply (a bad "bind_user" its own error
+// reply), a connection whose handling fails is closed, and when descriptors run out a waiting
+// connection is closed unanswered instead of the loop spinning. The request record keeps the
+// newest 100,000 requests (64 MiB at most).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,12 +70,16 @@ public:
     void SetAfterSeed(std::vector<uint8_t> bytes);
     // Closes the listening socket (connections are refused) or opens it again on the same port.
     void SetRefuse(bool refuse);
+    // While set, connections accepted from then on get no seed (nor anything after it) until
+    // it is cleared, which sends the held seeds.
+    void SetHoldSeeds(bool hold);
 
     // To every open connection, after whatever it was sent before (the seed included).
     void CloseConnections();
     // Aborts every connection with a reset instead of an orderly close.
     void ResetConnections();
     void SendMessage(std::string_view json);
+    // Throws std::length_error when a message compresses to more than a frame holds.
     void SendMessages(const std::vector<std::string>& jsons);  // all frames in one write
     void SendMessageSplit(std::string_view json, size_t cut);  // two writes, a pause between
     void SendBadPayload();                                     // a frame that does not inflate

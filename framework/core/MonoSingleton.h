@@ -56,7 +56,11 @@ public:
 
     void OnApplicationQuit() override { applicationIsQuitting.store(true, std::memory_order_release); }
 
-    void OnDestroy() override { Store(nullptr); }
+    // Clears the slot only when it still holds this instance: an old instance whose destruction
+    // lands after a newer one took the slot (DestorySingle, then Instance) must not clear it.
+    void OnDestroy() override {
+        if (s_published.load(std::memory_order_acquire) == static_cast<T*>(this)) Store(nullptr);
+    }
 
 protected:
     MonoSingleton() = default;

@@ -3,12 +3,20 @@
 // calls: a free function, a member function bound to its target, or (for script functions) the
 // identity the script host gives. Two callbacks are equal when they call the same function on
 // the same target; lambdas without an identity are never equal to anything but their copies.
+//
+// Lifetimes: a Bind target that is an engine object (derived from engine::Object) is held
+// through engine::Ref, so once the object is destroyed the callback calls nothing (expired())
+// and the bus drops its registrations. Any other target (a plain object, the captures of a
+// lambda) must outlive its registrations: remove them (Notification::Remove or RemoveAll with
+// its owner) before it dies.
 #include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 
+#include "platform/core/Object.h"
 #include "platform/core/Value.h"
 
 namespace framework {
@@ -34,13 +42,24 @@ public:
         std::memcpy(c.key_.method.data(), &method, sizeof(method));
         c.object_ = target;
         c.invoke_ = &InvokeMember<T>;  // no allocation: bound callbacks are the common case
+        if constexpr (std::is_base_of_v<engine::Object, T>) {
+            c.engineTarget_ = engine::Ref<engine::Object>(static_cast<engine::Object*>(target));
+            c.heldByRef_ = target != nullptr;
+        }
         return c;
     }
 
+    // Does nothing once the callback has expired.
     void operator()(const engine::Args& args) const {
+        if (!expired()) InvokeLive(args);
+    }
+    // The call for a caller that has just checked expired().
+    void InvokeLive(const engine::Args& args) const {
         if (invoke_) invoke_(*this, args);
     }
     explicit operator bool() const { return invoke_ != nullptr; }
+    // True once the engine object it was bound to has been destroyed.
+    bool expired() const { return heldByRef_ && !engineTarget_; }
     const void* target() const { return key_.target; }
 
     friend bool operator==(const Callback& a, const Callback& b);
@@ -58,16 +77,19 @@ private:
     static void InvokeShared(const Callback& c, const engine::Args& args);
 
     struct Key {
+        std::array<unsigned char, 2 * sizeof(void*)> method{};
         const void* target = nullptr;
         std::type_index type = std::type_index(typeid(void));
-        std::array<unsigned char, 2 * sizeof(void*)> method{};
         const void* function = nullptr;  // free function or script identity
         const void* anonymous = nullptr; // the shared callable itself
     };
-    Key key_;
-    void* object_ = nullptr;
+    // What a call reads comes first, in one cache line.
     Invoker invoke_ = nullptr;
-    std::shared_ptr<const Fn> fn_;  // lambdas and script functions only
+    void* object_ = nullptr;
+    bool heldByRef_ = false;
+    Key key_;
+    engine::Ref<engine::Object> engineTarget_;  // engine object targets only
+    std::shared_ptr<const Fn> fn_;              // lambdas and script functions only
 };
 
 }  // namespace framework

@@ -3,10 +3,11 @@
 // case-sensitive name, called in registration order. Trigger delivers at once on the calling
 // thread; Post (any thread) queues an event that Update delivers one frame later.
 //
-// The table is guarded by a lock for lookups and changes, and Trigger calls a snapshot of the
-// chain outside it: the hall socket's receive thread triggers the heartbeat signal while the main
-// thread listens and removes, and callbacks may listen or remove while they are being called.
-// The bus catches nothing: an exception thrown by a callback ends that delivery and reaches the
+// The table is guarded by a lock for lookups and changes, taken once per Trigger, which calls the
+// chain as it stood when the Trigger began outside the lock: the hall socket's receive thread
+// triggers the heartbeat signal while the main thread listens and removes, and callbacks may
+// listen or remove while they are being called. A registration bound to an engine object that
+// has been destroyed is skipped and dropped (see Callback). The bus catches nothing: an exception thrown by a callback ends that delivery and reaches the
 // caller.
 #include <string>
 #include <string_view>

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "framework/fsm/Multicast.h"
 #include "framework/fsm/TypeNames.h"
@@ -54,6 +56,13 @@ public:
     using StatePtr = std::shared_ptr<State<T>>;
 
     explicit StateMachine(T* owner) : _owner(owner) {}
+    // The forwarding subscriptions capture this machine; states may outlive it (they are shared),
+    // so the machine takes them back before it dies.
+    ~StateMachine() {
+        for (auto& [state, token] : _forwarding) state->StateEvent.Unsubscribe(token);
+    }
+    StateMachine(const StateMachine&) = delete;
+    StateMachine& operator=(const StateMachine&) = delete;
 
     // (newState, oldState, owner)
     Multicast<State<T>*, State<T>*, T*> StateChangeEvent;
@@ -62,7 +71,8 @@ public:
 
     void RegistState(StatePtr state, int statekey) {
         // A replaced state stays subscribed, as states are never unregistered.
-        state->StateEvent.Subscribe([this](int i) { StateEvent.Invoke(i); });
+        int token = state->StateEvent.Subscribe([this](int i) { StateEvent.Invoke(i); });
+        _forwarding.emplace_back(state, token);
         state->Setup(_owner, this);
         _stateDic[statekey] = std::move(state);
     }
@@ -129,6 +139,8 @@ private:
     StatePtr _previouState;
     std::map<int, StatePtr> _stateDic;
     T* _owner;
+    // Every forwarding subscription made by RegistState, replaced states included.
+    std::vector<std::pair<StatePtr, int>> _forwarding;
 };
 
 }  // namespace framework

@@ -51,7 +51,8 @@ std::string FormatValue(const engine::Value& v, std::string_view spec) {
             return GroupThousands(buf);
         case 'E': case 'e': {
             std::snprintf(buf, sizeof buf, kind == 'E' ? "%.*E" : "%.*e", precision < 0 ? 6 : precision, d);
-            // The original runtime writes three exponent digits: 1.000000E+003.
+            // At least three exponent digits (1.000000E+003): the scripts' number texts and the
+            // log readers use that fixed width.
             std::string s = buf;
             auto pos = s.find_first_of("eE");
             if (pos != std::string::npos && pos + 2 < s.size()) {
@@ -81,7 +82,8 @@ std::string FormatValue(const engine::Value& v, std::string_view spec) {
     }
 }
 
-std::string FormatComposite(std::string_view f, const engine::Args& args) {
+std::string FormatComposite(std::string_view f, const engine::Args& args, std::vector<bool>* used) {
+    if (used) used->assign(args.size(), false);
     std::string out;
     out.reserve(f.size() + 16);
     size_t i = 0;
@@ -102,10 +104,16 @@ std::string FormatComposite(std::string_view f, const engine::Args& args) {
             i += 2;
             continue;
         }
-        size_t close = f.find('}', i + 1);
+        size_t close = f.find_first_of("{}", i + 1);
         if (close == std::string_view::npos) {
             out.append(f.substr(i));
             break;
+        }
+        if (f[close] == '{') {
+            // A lone brace (JSON text, a typo) is text; an item after it is still an item.
+            out += '{';
+            ++i;
+            continue;
         }
         std::string_view item = f.substr(i + 1, close - i - 1);
         std::string_view spec;
@@ -137,6 +145,7 @@ std::string FormatComposite(std::string_view f, const engine::Args& args) {
             i = close + 1;
             continue;
         }
+        if (used) (*used)[static_cast<size_t>(index)] = true;
         std::string text = FormatValue(args[static_cast<size_t>(index)], spec);
         if (hasAlign) {
             size_t width = static_cast<size_t>(align < 0 ? -align : align);

@@ -1,6 +1,9 @@
 #pragma once
 // Masking of secrets in log texts: tokens, passwords, author codes and keys never reach a log in
-// the clear. Mask keeps a short head and tail so lines stay recognisable.
+// the clear. Mask keeps a short head and tail of a long value so lines stay recognisable; a short
+// value (a PIN, a verification code, a short password) is masked whole. Every text is handled in
+// time linear in its length; JSON deeper than engine::kMaxJsonDepth is masked as text.
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -9,7 +12,9 @@ namespace framework {
 
 class LogMask {
 public:
-    // "abcdef123456" -> "ab***56"; texts of 6 characters or fewer become "***".
+    // Values of this many characters or fewer are masked whole.
+    static constexpr size_t kMaskWhole = 8;
+    // "abcdef123456" -> "ab***56"; texts of kMaskWhole characters or fewer become "***".
     static std::string Mask(std::string_view secret);
     // JSON text with the string or number values of the named keys masked, at any depth. Text
     // that is not JSON is returned with every value after one of the keys masked as far as the

@@ -72,6 +72,13 @@ TEST(CompositeFormatTest, Table) {
         {"{0} {\"cmd\":\"bind_user\"}", {Value("send")}, "send {\"cmd\":\"bind_user\"}"},
         {"{3} {0", {Value(1)}, "{3} {0"},
         {"{0} True", {Value(true)}, "True True"},
+        // A lone "{" is text; the items after it are still filled.
+        {"{ {0}", {Value(5)}, "{ 5"},
+        {"a{b {0} c", {Value(5)}, "a{b 5 c"},
+        {"{\"k\":{0}}", {Value(5)}, "{\"k\":5}"},
+        {"{{0} {1}", {Value(1), Value(2)}, "{0} 2"},
+        {"{0} {", {Value(1)}, "1 {"},
+        {"{ {", {Value(1)}, "{ {"},
     };
     for (auto& c : cases) EXPECT_EQ(framework::FormatComposite(c.format, c.args), c.out) << c.format;
 }
@@ -81,6 +88,25 @@ TEST_F(MJDebugTest, MessageText) {
     EXPECT_EQ(MJDebug::GetInfoMsg("count", {Value(1), Value(2)}), "count1,2");
     EXPECT_EQ(MJDebug::GetInfoMsg("plain {0}", {}), "plain {0}");
     EXPECT_EQ(MJDebug::GetInfoMsg("plain", {}), "plain");
+}
+
+TEST_F(MJDebugTest, ALogLineNeverLosesItsArguments) {
+    struct Case {
+        const char* msg;
+        engine::Args args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"send {\"cmd\":{0}} to {1}", {Value(5), Value("hall")}, "send {\"cmd\":5} to hall"},
+        {"lone { before {0}", {Value("x")}, "lone { before x"},
+        {"{0} and more", {Value(1), Value(2), Value(3)}, "1 and more,2,3"},
+        {"{0} {1", {Value(1), Value(2)}, "1 {1,2"},
+        {"{0} {5}", {Value(1), Value(2)}, "1 {5},2"},
+        {"{1} {0}", {Value(1), Value(2)}, "2 1"},
+        {"{0} {0}", {Value(7), Value(8)}, "7 7,8"},
+        {"no item, {1}", {Value(1), Value(2)}, "no item, {1}1,2"},
+    };
+    for (auto& c : cases) EXPECT_EQ(MJDebug::GetInfoMsg(c.msg, c.args), c.out) << c.msg;
 }
 
 TEST_F(MJDebugTest, ConsoleLineFormatAndSwitches) {
@@ -112,16 +138,20 @@ TEST_F(MJDebugTest, FileLinesWaitForFlush) {
         EXPECT_TRUE(cap.Contains("###############GetPersistentPath:"));
     }
     MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
     EXPECT_EQ(ReadFile(MJDebug::LogPath()), "[14:03:07.125][Warning]socket closed\n\n");
     MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
     EXPECT_EQ(ReadFile(MJDebug::LogPath()), "[14:03:07.125][Warning]socket closed\n\n");
     MJDebug::Destroy();
     MJDebug::Log("kept");
     MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
     EXPECT_EQ(MJDebug::PendingLineCount(), 1u);
     MJDebug::Init();  // a second Init reopens without leaking the old writer
     MJDebug::Init();
     MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
     EXPECT_NE(ReadFile(MJDebug::LogPath()).find("[Info]kept"), std::string::npos);
 }
 
@@ -137,6 +167,7 @@ TEST_F(MJDebugTest, DailyResetComparesTheDayOfTheMonthOnly) {
         MJDebug::Init();
         MJDebug::Log("old line");
         MJDebug::FlushLog();
+        MJDebug::WaitForWriter();
         MJDebug::Destroy();
         now_ = LocalTime(2026, c.openMonth, c.openDay, 9, 0, 0);
         MJDebug::Init();
@@ -156,10 +187,91 @@ TEST_F(MJDebugTest, ThreadsLoggingWhileFlushingLoseNothing) {
     for (int i = 0; i < 50; ++i) MJDebug::FlushLog();
     for (auto& th : threads) th.join();
     MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
     std::string text = ReadFile(MJDebug::LogPath());
     size_t lines = 0;
     for (size_t p = 0; (p = text.find("[Info]", p)) != std::string::npos; ++p) ++lines;
     EXPECT_EQ(lines, 2000u);
+}
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = 0; (p = text.find(what, p)) != std::string::npos; p += what.size()) ++n;
+    return n;
+}
+
+TEST_F(MJDebugTest, TheBufferIsBoundedAndSaysHowManyLinesItDropped) {
+    EXPECT_EQ(MJDebug::BufferBytes(), 4u << 20);  // the default
+    // Each line "[14:03:07.125][Info]line NN\n" is 28 bytes: five fit in 150.
+    MJDebug::SetBufferBytes(150);
+    for (int i = 10; i < 30; ++i) MJDebug::Log("line " + std::to_string(i));
+    EXPECT_EQ(MJDebug::PendingLineCount(), 5u);
+    MJDebug::Log(std::string(200, 'x'));  // longer than the bound: dropped itself
+    EXPECT_EQ(MJDebug::PendingLineCount(), 5u);
+    MJDebug::Init();
+    MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
+    std::string text = ReadFile(MJDebug::LogPath());
+    EXPECT_EQ(text.rfind("[14:03:07.125][Warning]16 log lines were dropped: the log buffer of 150 bytes was full\n\n", 0), 0u)
+        << text;
+    for (int i = 25; i < 30; ++i) EXPECT_EQ(CountOf(text, "[Info]line " + std::to_string(i) + "\n"), 1u) << i;
+    EXPECT_EQ(CountOf(text, "[Info]line 24"), 0u);
+    EXPECT_EQ(CountOf(text, "xxx"), 0u);
+    // Once written, the count starts again.
+    MJDebug::Log("after");
+    MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
+    EXPECT_EQ(CountOf(ReadFile(MJDebug::LogPath()), "dropped"), 1u);
+    // A smaller bound drops at once.
+    MJDebug::Log("line 40");
+    MJDebug::Log("line 41");
+    MJDebug::SetBufferBytes(30);
+    EXPECT_EQ(MJDebug::PendingLineCount(), 1u);
+}
+
+TEST_F(MJDebugTest, LinesWhoseWriteFailedWaitForTheNextFlush) {
+    // The log file is a device that takes no byte (a full disk); it was made today, so it stays.
+    const std::string path = MJDebug::GetPersistentPath() + "log.txt";
+    std::filesystem::create_symlink("/dev/full", path);
+    std::ofstream(path + ".created") << "2026-03-03\n";
+    MJDebug::Init();
+    MJDebug::Log("one");
+    MJDebug::Log("two");
+    Debug::Capture cap;
+    MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
+    EXPECT_EQ(MJDebug::PendingLineCount(), 2u);
+    EXPECT_TRUE(cap.Contains(LogType::Error, "MJDebug: writing " + path + " failed")) << path;
+    MJDebug::Log("three");
+    MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
+    EXPECT_EQ(MJDebug::PendingLineCount(), 3u);
+    EXPECT_EQ(cap.Count(LogType::Error), 1u);  // reported once while it keeps failing
+
+    // The disk is back: the next flush writes every kept line, in order.
+    MJDebug::Destroy();
+    std::filesystem::remove(path);
+    MJDebug::Init();
+    MJDebug::FlushLog();
+    MJDebug::WaitForWriter();
+    EXPECT_EQ(MJDebug::PendingLineCount(), 0u);
+    EXPECT_EQ(ReadFile(path), "[14:03:07.125][Info]one\n\n[14:03:07.125][Info]two\n\n[14:03:07.125][Info]three\n\n");
+}
+
+TEST_F(MJDebugTest, StoppingTheWriterFinishesTheFlushesAsked) {
+    for (auto stop : {+[] { MJDebug::Destroy(); }, +[] { MJDebug::Init(); }}) {
+        MJDebug::Init();
+        std::filesystem::resize_file(MJDebug::LogPath(), 0);
+        MJDebug::Log("asked");
+        MJDebug::FlushLog();
+        stop();  // joins the writer: no wait needed
+        EXPECT_EQ(ReadFile(MJDebug::LogPath()), "[14:03:07.125][Info]asked\n\n");
+        MJDebug::Log("not asked");
+        stop();
+        EXPECT_EQ(MJDebug::PendingLineCount(), 1u);
+        MJDebug::Reset();
+        MJDebug::SetClockForTesting([this] { return now_; }, [] { return 125; });
+    }
 }
 
 TEST_F(MJDebugTest, AssertLogsAndBreaks) {
@@ -170,6 +282,50 @@ TEST_F(MJDebugTest, AssertLogsAndBreaks) {
     MJDebug::Assert(false, "broken invariant");
     EXPECT_EQ(breaks, 1);
     EXPECT_EQ(cap.Lines(LogType::Error), (std::vector<std::string>{"broken invariant"}));
+}
+
+TEST(LogMaskTest, ShortValuesAreMaskedWhole) {
+    struct Case {
+        const char* secret;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"", "***"},          {"1", "***"},         {"1234", "***"},         {"12345", "***"},
+        {"123456", "***"},    {"1234567", "***"},   {"12345678", "***"},     {"123456789", "12***89"},
+        {"abcdef123456", "ab***56"},
+    };
+    for (auto& c : cases) EXPECT_EQ(framework::LogMask::Mask(c.secret), c.masked) << c.secret;
+    // The same through both roads, JSON and plain text.
+    for (const char* secret : {"7391", "pa55wd", "A1b2C3d4"}) {
+        std::string json = framework::LogMask::MaskSecrets(std::string(R"({"pwd":")") + secret + R"(","vcode":)" +
+                                                           "12345678" + "}");
+        EXPECT_EQ(json, R"({"pwd":"***","vcode":"***"})") << secret;
+        std::string text = framework::LogMask::MaskSecrets(std::string("pwd=") + secret + "&vcode=12345678");
+        EXPECT_EQ(text, "pwd=***&vcode=***") << secret;
+    }
+}
+
+TEST(LogMaskTest, DeepOrBrokenJsonIsMaskedAsText) {
+    const size_t depth = 30000;
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::string deepObject;
+    for (size_t i = 0; i < depth; ++i) deepObject += R"({"a":)";
+    deepObject += R"({"token":"DEEPSECRET42"})";
+    deepObject += std::string(depth, '}');
+    const Case cases[] = {
+        {"an object 30,000 levels deep", deepObject},
+        {"arrays 30,000 levels deep", std::string(depth, '[') + R"("token":"DEEPSECRET42")" + std::string(depth, ']')},
+        {"unclosed JSON", R"({"cmd":"login","params":{"token":"DEEPSECRET42")"},
+    };
+    for (auto& c : cases) {
+        std::string masked = framework::LogMask::MaskSecrets(c.text);
+        EXPECT_EQ(masked.find("DEEPSECRET42"), std::string::npos) << c.what;
+        EXPECT_NE(masked.find(R"("token":"DE***42")"), std::string::npos) << c.what;
+        EXPECT_EQ(masked.size(), c.text.size() - 5) << c.what;  // only the value changed
+    }
 }
 
 TEST(LogMaskTest, SecretsAreMasked) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/events/Notification.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MonoBehaviour.h"
 #include "platform/testing/EngineTest.h"
 
 namespace {
@@ -35,7 +38,50 @@ struct TableAlias : engine::ScriptRef {
     const FakeTable* t_;
 };
 
+// An engine component that listens with itself as owner and forgets to remove itself.
+class ForgetfulWindow : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(ForgetfulWindow, "ForgetfulWindow")
+public:
+    static inline int calls = 0;
+    void On(const Args&) { ++calls; }
+};
+
 class NotificationTest : public engine::testing::EngineTest {};
+
+TEST_F(NotificationTest, EngineObjectTargetsAreSkippedAndDroppedOnceDestroyed) {
+    struct Case {
+        const char* what;
+        bool immediate;   // DestroyImmediate, else Destroy and the end of the frame
+        bool otherOwner;  // a plain listener shares the event
+    };
+    const Case cases[] = {
+        {"destroyed at the end of the frame, alone", false, false},
+        {"destroyed at once, alone", true, false},
+        {"destroyed, beside a plain listener", false, true},
+    };
+    for (const auto& c : cases) {
+        engine::Engine::Reset();
+        ForgetfulWindow::calls = 0;
+        Listener plain;
+        auto* window = engine::GameObject::Create("window")->AddComponent<ForgetfulWindow>();
+        Notification::Listen("E", Callback::Bind(window, &ForgetfulWindow::On), window);
+        if (c.otherOwner) Notification::Listen("E", Callback::Bind(&plain, &Listener::On), &plain);
+        Notification::Trigger("E", {Value(1)});
+        EXPECT_EQ(ForgetfulWindow::calls, 1) << c.what;
+        EXPECT_FALSE(Callback::Bind(window, &ForgetfulWindow::On).expired()) << c.what;
+        if (c.immediate) {
+            engine::DestroyImmediate(window->gameObject());
+        } else {
+            engine::Destroy(window->gameObject());
+            Frames(1);
+        }
+        Notification::Trigger("E", {Value(2)});
+        EXPECT_EQ(ForgetfulWindow::calls, 1) << c.what;  // never called on the dead object
+        EXPECT_EQ(Notification::HasEvent("E"), c.otherOwner) << c.what;
+        EXPECT_EQ(Notification::ListenerCount("E"), c.otherOwner ? 1u : 0u) << c.what;
+        EXPECT_EQ(plain.got.size(), c.otherOwner ? 2u : 0u) << c.what;
+    }
+}
 
 TEST_F(NotificationTest, SameRegistrationTwiceIsCalledOnceButEachOwnerCounts) {
     Listener l;
@@ -186,6 +232,29 @@ TEST_F(NotificationTest, AThrowingCallbackEndsTheDeliveryAndReachesTheCaller) {
     EXPECT_THROW(Notification::Update(), std::runtime_error);
     Notification::Update();
     EXPECT_EQ(later, 1);
+}
+
+TEST_F(NotificationTest, ManyEventsComeAndGoInAnyOrder) {
+    Listener l;
+    auto cb = Callback::Bind(&l, &Listener::On);
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) names.push_back("EVENT_" + std::to_string(i * 7919 % 3001));
+    for (auto& n : names) Notification::Listen(n, cb, &l);
+    EXPECT_EQ(Notification::EventCount(), names.size());
+    // Remove every third one, in an order unlike the insertion order.
+    std::set<std::string> gone;
+    for (size_t i = 0; i < names.size(); i += 3) {
+        const auto& n = names[(i * 1009) % names.size()];
+        Notification::Remove(n, cb, &l);
+        gone.insert(n);
+    }
+    for (auto& n : names) EXPECT_EQ(Notification::HasEvent(n), !gone.count(n)) << n;
+    EXPECT_EQ(Notification::EventCount(), names.size() - gone.size());
+    for (auto& n : names) Notification::Trigger(n, {Value(n)});
+    EXPECT_EQ(l.got.size(), names.size() - gone.size());
+    Notification::RemoveAll(&l);
+    EXPECT_EQ(Notification::EventCount(), 0u);
+    for (auto& n : names) EXPECT_FALSE(Notification::HasEvent(n));
 }
 
 TEST_F(NotificationTest, BackgroundTriggersRaceWithMainThreadChanges) {

@@ -67,7 +67,14 @@ TEST_F(SingletonTest, DestorySingleThenInstanceGivesANewObject) {
     EXPECT_NE(second->gameObject(), firstGo.get());
     Frames(1);
     EXPECT_FALSE(firstGo);
+    // The old instance's destruction lands after the new one took the slot: it must leave it,
+    // for readers that never search (other threads, GetInstance) as well as for Instance.
+    EXPECT_EQ(SocketLike::GetInstance(), second);
+    SocketLike* seen = nullptr;
+    std::thread([&] { seen = SocketLike::Instance(); }).join();
+    EXPECT_EQ(seen, second);
     EXPECT_EQ(SocketLike::Instance(), second);
+    EXPECT_EQ(CountNamed("SocketLike_(singleton)"), 1u);
 }
 
 TEST_F(SingletonTest, DestoryClearsTheInstanceAtTheEndOfTheFrame) {

@@ -145,6 +145,27 @@ TEST_F(StateMachineTest, NumberedEventsAreForwarded) {
     EXPECT_EQ(got, (std::vector<int>{3, 5, 5}));
 }
 
+TEST_F(StateMachineTest, AMachineDestroyedBeforeItsStatesLeavesNoForwarding) {
+    auto shared = std::make_shared<LoadingState>();
+    auto replaced = std::make_shared<HallState>();
+    int got = 0;
+    {
+        Game other;
+        StateMachine<Game> shortLived(&other);
+        shortLived.RegistState(replaced, 1);
+        shortLived.RegistState(shared, 1);  // the replaced state stays subscribed meanwhile
+        shortLived.RegistState(shared, 2);
+        shortLived.StateEvent.Subscribe([&](int) { ++got; });
+        shared->Fire(1);
+        EXPECT_EQ(got, 2);
+    }
+    // The states live on; their events must not reach the dead machine.
+    EXPECT_FALSE(shared->StateEvent.HasReceivers());
+    EXPECT_FALSE(replaced->StateEvent.HasReceivers());
+    shared->Fire(2);
+    EXPECT_EQ(got, 2);
+}
+
 TEST_F(StateMachineTest, PoolsClearReturnedContainersAndCatchDoubleRelease) {
     auto* list = ListPool<std::string>::Get();
     list->assign({"a", "b", "c"});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "framework/timers/Timer.h"
 #include "framework/timers/WaitTimeManager.h"
 #include "platform/core/Debug.h"
@@ -141,6 +144,88 @@ TEST_F(TimerTest, ResetKeepsDoneAndZeroesProgress) {
     Timer::ResetTimer(r);
     EXPECT_EQ(r->CurrentRepeat, 0);
     EXPECT_FLOAT_EQ(r->CurrentTimer, 0);
+    EXPECT_FALSE(r->IsDone);
+
+    // Reset while due (from its own callback, where IsDone is set): IsDone stays set.
+    bool doneAfterReset = false;
+    Timer::Record due;
+    due = Timer::CallBackOfIntervalTimer(1.0f, 3, [&] {
+        Timer::ResetTimer(due);
+        doneAfterReset = due->IsDone;
+        EXPECT_EQ(due->CurrentRepeat, 0);
+        EXPECT_FLOAT_EQ(due->CurrentTimer, 0);
+    });
+    Frame(1.0f);
+    EXPECT_TRUE(doneAfterReset);
+    EXPECT_EQ(due->CurrentRepeat, 1);  // counted after the callback, so the record goes on
+    EXPECT_TRUE(due->live());
+}
+
+TEST_F(TimerTest, ChangesThroughTimerEventsStay) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Timer::Record>&, const Timer::Record& added)> change;
+        int addedFires;  // over two frames of 1 s
+        bool addedExists;
+        size_t count;
+    };
+    auto fresh = [](int* fires) {
+        auto r = std::make_shared<framework::TimerEvent>();
+        r->TimerName = "direct";
+        r->RepeatCount = -1;
+        r->TimerSpace = 1.0f;
+        r->CallBack = [fires] { ++*fires; };
+        return r;
+    };
+    const Case cases[] = {
+        {"a record removed is no longer advanced",
+         [](auto& list, auto& added) { std::erase(list, added); }, 0, false, 1},
+        {"the list cleared", [](auto& list, auto&) { list.clear(); }, 0, false, 0},
+        {"a record put in directly runs like the others", [](auto&, auto&) {}, 2, true, 2},
+    };
+    for (const auto& c : cases) {
+        engine::Engine::Reset();
+        engine::Time::SetMaximumDeltaTime(2.0f);  // the reset restores the stall cap
+        int addedFires = 0, fires = 0;
+        Timer::CallBackOfIntervalTimer(1.0f, false, std::string("kept"), [&] { ++fires; });
+        auto direct = fresh(&addedFires);
+        Timer::TimerEvents().push_back(direct);
+        auto added = Timer::TimerEvents().back();
+        c.change(Timer::TimerEvents(), added);
+        Frame(1.0f);
+        Frame(1.0f);
+        EXPECT_EQ(addedFires, c.addedFires) << c.what;
+        EXPECT_EQ(Timer::GetIsExistTimer("direct"), c.addedExists) << c.what;
+        EXPECT_EQ(Timer::Count(), c.count) << c.what;
+        EXPECT_EQ(Timer::TimerEvents().size(), c.count) << c.what;
+    }
+
+    // A record put in directly can be destroyed like the others, without a warning.
+    engine::Engine::Reset();
+    int n = 0;
+    auto direct = fresh(&n);
+    Timer::TimerEvents().push_back(direct);
+    Debug::Capture cap;
+    Timer::DestroyTimer(direct, true);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(cap.Count(LogType::Warning), 0u);
+    EXPECT_TRUE(Timer::TimerEvents().empty());
+}
+
+TEST_F(TimerTest, ACallbackReplacingTheListDuringThePassIsSafe) {
+    int fires = 0;
+    Timer::CallBackOfIntervalTimer(0.0f, [&] {
+        ++fires;
+        Timer::TimerEvents() = {};  // the record that is firing leaves the list
+        Timer::DelayCallBack(0.0f, [&] { fires += 10; });
+    });
+    Timer::CallBackOfIntervalTimer(0.0f, [&] { fires += 100; });
+    Frame(0.1f);
+    EXPECT_EQ(fires, 1);
+    EXPECT_EQ(Timer::Count(), 1u);
+    Frame(0.1f);
+    EXPECT_EQ(fires, 11);
+    EXPECT_EQ(Timer::Count(), 0u);
 }
 
 TEST_F(TimerTest, CallbackErrorsAreLoggedAndThePassGoesOn) {

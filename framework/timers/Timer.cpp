@@ -22,7 +22,8 @@ struct TimerState {
 TimerState& State() {
     static TimerState s;
     static const bool hooked = (engine::Engine::AddResetHook([] {
-                                    for (auto& e : s.events) e->CallBack = nullptr;
+                                    for (auto& e : s.events)
+                                        if (e) e->CallBack = nullptr;
                                     s.events.clear();
                                     s.inPass = false;
                                     s.dirty = false;
@@ -35,8 +36,15 @@ TimerState& State() {
 }  // namespace
 
 struct TimerAccess {
-    static void Kill(TimerEvent& e) { e.live_ = false; }
-    static void Revive(TimerEvent& e) { e.live_ = true; }
+    static void Kill(TimerEvent& e) { e.dead_ = true; }
+    static void Enlist(TimerEvent& e) {
+        e.listed_ = true;
+        e.dead_ = false;
+    }
+    // A record a caller put into the list directly.
+    static void Adopt(TimerEvent& e) { e.listed_ = true; }
+    static bool Dead(const TimerEvent& e) { return e.dead_; }
+    static bool Listed(const TimerEvent& e) { return e.listed_; }
 };
 using Access = TimerAccess;
 
@@ -78,10 +86,27 @@ void TimerEvent::ResetTimer() {
 
 namespace {
 
+// A record of the list that still counts (records completed or destroyed in a pass wait there
+// for the compaction; a caller may have put a null in).
+bool InPlay(const Timer::Record& r) { return r && !Access::Dead(*r); }
+
+// Whether a record given by a caller is live; one the caller put into the list directly is
+// found there once and adopted.
+bool Live(const Timer::Record& r) {
+    if (!InPlay(r)) return false;
+    if (Access::Listed(*r)) return true;
+    for (auto& e : State().events)
+        if (e == r) {
+            Access::Adopt(*r);
+            return true;
+        }
+    return false;
+}
+
 void Compact() {
     auto& s = State();
     if (!s.dirty) return;
-    std::erase_if(s.events, [](const Timer::Record& r) { return !r->live(); });
+    std::erase_if(s.events, [](const Timer::Record& r) { return !InPlay(r); });
     s.dirty = false;
 }
 
@@ -103,7 +128,7 @@ Timer::Record Timer::AddTimer(float spaceTime, bool isIgnoreTimeScale, int callB
     r->CurrentTimer = 0;
     r->TimerName = timerName ? std::move(*timerName) : std::to_string(r->GetHashCode());
     r->CallBack = std::move(callback);
-    Access::Revive(*r);
+    Access::Enlist(*r);
     State().events.push_back(r);
     return r;
 }
@@ -138,18 +163,18 @@ Timer::Record Timer::CallBackOfIntervalTimer(float spaceTime, bool isIgnoreTimeS
 
 bool Timer::GetIsExistTimer(const std::string& timerName) {
     for (auto& r : State().events)
-        if (r->live() && r->TimerName == timerName) return true;
+        if (InPlay(r) && r->TimerName == timerName) return true;
     return false;
 }
 
 Timer::Record Timer::GetTimer(const std::string& timerName) {
     for (auto& r : State().events)
-        if (r->live() && r->TimerName == timerName) return r;
+        if (InPlay(r) && r->TimerName == timerName) return r;
     throw std::runtime_error("Get Timer  Exception not find ->" + timerName + "<-");
 }
 
 void Timer::DestroyTimer(const Record& timer, bool isCallBack) {
-    if (!timer || !timer->live()) {
+    if (!Live(timer)) {
         engine::Debug::LogWarning("Timer DestroyTimer error: dont exist timer " +
                                   (timer ? timer->ToString() : std::string("null")));
         return;
@@ -161,26 +186,27 @@ void Timer::DestroyTimer(const Record& timer, bool isCallBack) {
 void Timer::DestroyTimer(const std::string& timerName, bool isCallBack) {
     std::vector<Record> named;
     for (auto& r : State().events)
-        if (r->live() && r->TimerName == timerName) named.push_back(r);
+        if (InPlay(r) && r->TimerName == timerName) named.push_back(r);
     for (auto& r : named)
-        if (r->live()) DestroyTimer(r, isCallBack);
+        if (InPlay(r)) DestroyTimer(r, isCallBack);
 }
 
 void Timer::DestroyAllTimer(bool isCallBack) {
     auto& s = State();
     std::vector<Record> all;
     for (auto& r : s.events)
-        if (r->live()) all.push_back(r);
+        if (InPlay(r)) all.push_back(r);
     if (isCallBack)
         for (auto& r : all) r->CallBackTimer();
-    for (auto& r : s.events) Access::Kill(*r);
+    for (auto& r : s.events)
+        if (r) Access::Kill(*r);
     // Records added by those callbacks go too: the list ends empty.
     s.dirty = true;
     if (!s.inPass) Compact();
 }
 
 void Timer::ResetTimer(const Record& timer) {
-    if (!timer || !timer->live()) {
+    if (!Live(timer)) {
         engine::Debug::LogError("Timer ResetTimer error: dont exist timer " +
                                 (timer ? timer->ToString() : std::string("null")));
         return;
@@ -190,7 +216,7 @@ void Timer::ResetTimer(const Record& timer) {
 
 void Timer::ResetTimer(const std::string& timerName) {
     for (auto& r : State().events)
-        if (r->live() && r->TimerName == timerName) r->ResetTimer();
+        if (InPlay(r) && r->TimerName == timerName) r->ResetTimer();
 }
 
 void Timer::Update() {
@@ -200,14 +226,20 @@ void Timer::Update() {
     const float scaled = engine::Time::deltaTime();
     const float unscaled = engine::Time::unscaledDeltaTime();
     const size_t n = s.events.size();  // records added during the pass wait for the next frame
-    for (size_t i = 0; i < n; ++i) {
-        Record r = s.events[i];  // held: a callback may destroy it
-        if (!r->live()) continue;
+    // The size is read again at every step: a callback may change the list through TimerEvents.
+    for (size_t i = 0; i < n && i < s.events.size(); ++i) {
+        TimerEvent* r = s.events[i].get();
+        if (!InPlay(s.events[i])) {
+            s.dirty = true;
+            continue;
+        }
+        Access::Adopt(*r);
         r->Update(scaled, unscaled);
         if (!r->IsDone) continue;
-        r->CompleteTimer();
-        if (r->IsDone && r->live()) {
-            Access::Kill(*r);
+        Record firing = s.events[i];  // held only while it fires: its callback may drop it from the list
+        firing->CompleteTimer();
+        if (firing->IsDone && !Access::Dead(*firing)) {
+            Access::Kill(*firing);
             s.dirty = true;
         }
     }
@@ -215,16 +247,11 @@ void Timer::Update() {
     Compact();
 }
 
-std::vector<Timer::Record> Timer::TimerEvents() {
-    std::vector<Record> out;
-    for (auto& r : State().events)
-        if (r->live()) out.push_back(r);
-    return out;
-}
+std::vector<Timer::Record>& Timer::TimerEvents() { return State().events; }
 
 size_t Timer::Count() {
     size_t n = 0;
-    for (auto& r : State().events) n += r->live();
+    for (auto& r : State().events) n += InPlay(r);
     return n;
 }
 

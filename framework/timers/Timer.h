@@ -5,6 +5,9 @@
 // callback first runs in the next frame, and a record destroyed by a callback (its own or
 // another's) is neither visited again nor makes the pass skip or repeat a neighbour. Completed
 // records leave the list at the end of the pass. Callback exceptions are logged and swallowed.
+//
+// TimerEvents is the list itself: records a caller removes from it are no longer advanced, and
+// records a caller puts into it are advanced like those of AddTimer.
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,8 +48,9 @@ public:
 
     static void Update();
 
-    // The live records in insertion order.
-    static std::vector<Record> TimerEvents();
+    // The list of live records in insertion order (during a pass it may also hold records that
+    // completed or were destroyed in that pass: they are not live()).
+    static std::vector<Record>& TimerEvents();
     static size_t Count();
 };
 

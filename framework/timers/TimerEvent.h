@@ -30,15 +30,17 @@ public:
     std::string ToString() const { return "TimerEvent"; }
     // Unique per record, used as the name when none is given.
     int64_t GetHashCode() const { return hash_; }
-    // Still in Timer's list (not completed or destroyed).
-    bool live() const { return live_; }
+    // In Timer's list and not completed or destroyed. A record a caller put into the list
+    // directly counts from the first time Timer meets it there.
+    bool live() const { return listed_ && !dead_; }
 
     TimerEvent();
 
 private:
     friend struct TimerAccess;
     int64_t hash_;
-    bool live_ = false;
+    bool listed_ = false;  // added by AddTimer, or met in the list
+    bool dead_ = false;    // completed or destroyed; leaves the list at the next compaction
 };
 
 }  // namespace framework

@@ -38,35 +38,34 @@ const Steps8& Table() {
     return *table;
 }
 
-// Short payloads (most requests and replies) are not worth a walk through the table.
-constexpr size_t kTableFrom = 256;
-
 }  // namespace
 
 int32_t FTCode::zqrand(int32_t seed) { return static_cast<int32_t>(Next(static_cast<uint32_t>(seed))); }
 
 void FTCode::xorCodeing(int32_t frameSeed, std::span<uint8_t> bytes) {
-    uint32_t s = static_cast<uint32_t>(frameSeed);
     uint8_t* p = bytes.data();
     size_t n = bytes.size();
-    if (n >= kTableFrom) {
-        // The first step takes the full 32-bit seed; from then on the state fits the table.
-        s = Next(s);
-        *p++ ^= static_cast<uint8_t>(s % 255u);
-        --n;
-        const Steps8& t = Table();
-        static_assert(std::endian::native == std::endian::little, "the key words are little-endian");
-        for (; n >= 8; n -= 8, p += 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            word ^= t.keys[s];
-            std::memcpy(p, &word, 8);
-            s = t.next[s];
-        }
+    if (n == 0) return;
+    // The first step takes the full 32-bit seed; from then on the state fits the table, eight
+    // key bytes a lookup, the last word only in part. Most frames are short (requests and
+    // heartbeats of about 64 bytes), so they take this road too.
+    uint32_t s = Next(static_cast<uint32_t>(frameSeed));
+    *p++ ^= static_cast<uint8_t>(s % 255u);
+    --n;
+    const Steps8& t = Table();
+    static_assert(std::endian::native == std::endian::little, "the key words are little-endian");
+    for (; n >= 8; n -= 8, p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        word ^= t.keys[s];
+        std::memcpy(p, &word, 8);
+        s = t.next[s];
     }
-    for (; n > 0; --n, ++p) {
-        s = Next(s);
-        *p ^= static_cast<uint8_t>(s % 255u);
+    if (n > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        word ^= t.keys[s];
+        std::memcpy(p, &word, n);
     }
 }
 

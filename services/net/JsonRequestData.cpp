@@ -4,6 +4,7 @@
 
 #include "framework/hooks/UIManagerHook.h"
 #include "framework/logging/MJDebug.h"
+#include "platform/codec/JsonLimits.h"
 #include "platform/core/Debug.h"
 #include "services/account/AccountData.h"
 #include "services/config/Configs.h"
@@ -48,10 +49,13 @@ std::shared_ptr<JsonRequestData> JsonRequestData::SendMsgStr(std::string_view cm
     framework::MJDebug::Log("打包协议: ===== [{0}]", {engine::Value(cmd)});
     ordered_json params;
     if (!paramText.empty()) {
-        params = ordered_json::parse(paramText, nullptr, false);
+        // The scripts' text may carry what a server sent; its depth is bounded before the
+        // envelope's (recursive) dump walks it.
+        std::string error;
+        params = engine::ParseJson<ordered_json>(paramText, &error);
         if (params.is_discarded() || !params.is_object())
             throw std::invalid_argument("JsonRequestData: parameters of \"" + std::string(cmd) +
-                                        "\" are not a JSON object");
+                                        "\" are not a JSON object" + (error.empty() ? "" : ": " + error));
     }
     return SendMsg(cmd, params);
 }

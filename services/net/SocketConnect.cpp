@@ -22,9 +22,11 @@
 #include "framework/logging/LogMask.h"
 #include "framework/logging/MJDebug.h"
 #include "framework/timers/WaitTimeManager.h"
+#include "platform/codec/JsonLimits.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "services/analytics/GaManager.h"
+#include "services/config/ClientSettings.h"
 #include "services/net/DataHolder.h"
 #include "services/net/FTCode.h"
 #include "services/net/HeartBeat.h"
@@ -142,6 +144,149 @@ int ParseHex4(const uint8_t* p) {
     return v;
 }
 
+// Raises an event of the socket's own work: a listener that throws is logged with the event's
+// name, and the caller goes on with its duties (the step's heartbeat watch and send, a
+// reconnect after its "SocketClose").
+void Raise(std::string_view name, const engine::Args& args = {}) {
+    try {
+        Notification::Trigger(name, args);
+    } catch (const std::exception& e) {
+        MJDebug::LogError("socket event \"" + std::string(name) + "\": a listener failed: " + e.what());
+    } catch (...) {
+        MJDebug::LogError("socket event \"" + std::string(name) + "\": a listener failed with an unknown exception");
+    }
+}
+
+// Joins, on a thread of its own, threads that must not be joined on the main thread's path:
+// name resolutions whose connection attempt was given up. Joined for good at exit.
+class LateJoiner {
+public:
+    static LateJoiner& Instance() {
+        static LateJoiner joiner;
+        return joiner;
+    }
+    void Adopt(std::thread t) {
+        std::unique_lock g(lock_);
+        if (!worker_.joinable()) {
+            try {
+                worker_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                g.unlock();
+                t.join();  // no thread to spare: wait here rather than leave it unjoined
+                return;
+            }
+        }
+        threads_.push_back(std::move(t));
+        cv_.notify_one();
+    }
+    ~LateJoiner() {
+        {
+            std::lock_guard g(lock_);
+            stop_ = true;
+        }
+        cv_.notify_one();
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    void Run() {
+        std::unique_lock l(lock_);
+        for (;;) {
+            cv_.wait(l, [&] { return stop_ || !threads_.empty(); });
+            if (threads_.empty()) return;
+            std::thread t = std::move(threads_.front());
+            threads_.pop_front();
+            l.unlock();
+            t.join();
+            l.lock();
+        }
+    }
+    std::mutex lock_;
+    std::condition_variable cv_;
+    std::deque<std::thread> threads_;
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+std::atomic<int> g_resolving{0};
+std::mutex g_resolveHookLock;
+std::function<void(const std::string&)> g_resolveHook;
+
+// One name resolution, shared by its own thread and the connect thread that waits for it. The
+// pipe is written once the result is in.
+struct ResolveJob {
+    ResolveJob() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(ErrnoText("pipe", errno));
+        doneRead = fds[0];
+        doneWrite = fds[1];
+    }
+    ~ResolveJob() {
+        ::close(doneRead);
+        ::close(doneWrite);
+    }
+    ResolveJob(const ResolveJob&) = delete;
+    ResolveJob& operator=(const ResolveJob&) = delete;
+
+    int doneRead = -1, doneWrite = -1;
+    std::mutex lock;
+    std::optional<Resolved> result;  // guarded by lock
+    std::string error;               // guarded by lock
+};
+
+// Resolves host:port unless the wake pipe is written first (then nullopt). getaddrinfo cannot
+// be interrupted, so it runs on a thread that touches only its job; one given up is joined by
+// the late joiner. Throws std::runtime_error when the name does not resolve.
+std::optional<Resolved> ResolveUnlessStopped(const std::string& host, int32_t port, int wakeFd) {
+    auto job = std::make_shared<ResolveJob>();
+    g_resolving.fetch_add(1);
+    std::thread resolver;
+    try {
+        resolver = std::thread([job, host, port] {
+            std::function<void(const std::string&)> hook;
+            {
+                std::lock_guard g(g_resolveHookLock);
+                hook = g_resolveHook;
+            }
+            std::optional<Resolved> r;
+            std::string error;
+            try {
+                if (hook) hook(host);
+                r = Resolve(host, port);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            {
+                std::lock_guard g(job->lock);
+                job->result = std::move(r);
+                job->error = std::move(error);
+            }
+            char c = 1;
+            while (::write(job->doneWrite, &c, 1) < 0 && errno == EINTR) {
+            }
+            g_resolving.fetch_sub(1);
+        });
+    } catch (...) {
+        g_resolving.fetch_sub(1);
+        throw;
+    }
+    WaitResult w;
+    try {
+        w = WaitFor(job->doneRead, POLLIN, wakeFd, -1);
+    } catch (...) {
+        LateJoiner::Instance().Adopt(std::move(resolver));
+        throw;
+    }
+    if (w == WaitResult::Stopped) {
+        LateJoiner::Instance().Adopt(std::move(resolver));
+        return std::nullopt;
+    }
+    resolver.join();
+    std::lock_guard g(job->lock);
+    if (!job->result) throw std::runtime_error(job->error);
+    return std::move(job->result);
+}
+
 // The payload as text: UTF-8, invalid sequences replaced by U+FFFD, trailing NULs stripped.
 std::string PayloadText(const std::vector<uint8_t>& bytes) {
     size_t n = bytes.size();
@@ -175,7 +320,8 @@ std::string PayloadText(const std::vector<uint8_t>& bytes) {
 
 // One connection attempt and everything its threads use.
 struct SocketConnect::Session : std::enable_shared_from_this<Session> {
-    Session(SocketConnect* o, std::string h, int32_t p) : owner(o), host(std::move(h)), port(p) {
+    Session(SocketConnect* o, std::string h, int32_t p, size_t budgetBytes, size_t budgetMessages)
+        : owner(o), host(std::move(h)), port(p), maxQueuedBytes(budgetBytes), maxQueuedMessages(budgetMessages) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(ErrnoText("pipe", errno));
         wakeRead = fds[0];
@@ -192,6 +338,9 @@ struct SocketConnect::Session : std::enable_shared_from_this<Session> {
     SocketConnect* const owner;
     const std::string host;
     const int32_t port;
+    // What may wait for the main thread: inflated bytes and messages.
+    const size_t maxQueuedBytes;
+    const size_t maxQueuedMessages;
     int wakeRead = -1, wakeWrite = -1;  // written once on stop; ends every wait of the threads
     std::atomic<bool> stop{false};      // set under owner->_lock
     int fd = -1;                        // set by the connect thread under owner->_lock
@@ -228,6 +377,25 @@ size_t SocketConnect::PendingReceiveCount() const {
     return dataQueue.size();
 }
 
+size_t SocketConnect::PendingReceiveBytes() const {
+    std::lock_guard g(_lock);
+    return dataQueueBytes_;
+}
+
+int SocketConnect::PendingResolveCount() { return g_resolving.load(); }
+
+void SocketConnect::SetResolveHookForTests(std::function<void(const std::string& host)> hook) {
+    std::lock_guard g(g_resolveHookLock);
+    g_resolveHook = std::move(hook);
+}
+
+namespace {
+size_t BudgetSetting(std::string_view key, size_t fallback) {
+    const int v = ClientSettings::GetInt(key, 0);
+    return v > 0 ? static_cast<size_t>(v) : fallback;
+}
+}  // namespace
+
 // ---- connecting ----
 
 void SocketConnect::Connect(const std::string& host, int32_t port) {
@@ -241,7 +409,8 @@ void SocketConnect::Connect(const std::string& host, int32_t port) {
 
     std::shared_ptr<Session> s;
     try {
-        s = std::make_shared<Session>(this, host, port);
+        s = std::make_shared<Session>(this, host, port, BudgetSetting(kReceiveBudgetBytesKey, kDefaultReceiveBudgetBytes),
+                                      BudgetSetting(kReceiveBudgetMessagesKey, kDefaultReceiveBudgetMessages));
         session_ = s;
         s->connectThread = std::thread([this, raw = s.get()] { ConnectThread(raw); });
     } catch (const std::exception& e) {
@@ -266,7 +435,7 @@ void SocketConnect::Connect(const std::string& host, int32_t port) {
 
 void SocketConnect::reConnect() {
     if (m_serverIp.empty() || state_.load() == SCOKETSTATE::STATE_CONNECTING) return;
-    Notification::Trigger(NetEventType::MSG_NET_RECONNECTED);
+    Raise(NetEventType::MSG_NET_RECONNECTED);
     Connect(m_serverIp, m_serverPort);
 }
 
@@ -281,7 +450,9 @@ void SocketConnect::ConnectThread(Session* s) {
     try {
         if (!Commit(*s, [&] { IsFirstConnectError.store(false); })) return;
         if (s->port <= 0 || s->port > 65535) throw std::runtime_error("port out of range: " + std::to_string(s->port));
-        Resolved r = Resolve(s->host, s->port);
+        std::optional<Resolved> resolved = ResolveUnlessStopped(s->host, s->port, s->wakeRead);
+        if (!resolved || s->stop.load()) return;
+        const Resolved& r = *resolved;
         AddressFamily family = LogFamily(r);
         if (!Commit(*s, [&] { m_family.store(family); })) return;
 
@@ -384,14 +555,42 @@ void SocketConnect::ReceiveThread(Session* s) {
 bool SocketConnect::DeliverFrames(Session& s) {
     while (s.holder.IsFinished()) {
         if (s.stop.load()) return false;
-        try {
-            Notification::Trigger(NetEventType::MSG_HEART_BEAT);
-        } catch (const std::exception& e) {
-            // A failing listener must not stop the connection from receiving.
-            MJDebug::LogError("MSG_HEART_BEAT listener failed: {0}", {engine::Value(e.what())});
-        }
+        Raise(NetEventType::MSG_HEART_BEAT);  // a failing listener must not stop the receiving
         if (auto payload = s.holder.TakeRecvData()) {
-            if (!Commit(s, [&] { dataQueue.push_back(std::move(*payload)); })) return false;
+            const std::string_view text(reinterpret_cast<const char*>(payload->data()), payload->size());
+            if (engine::JsonNestingDepth(text) > engine::kMaxJsonDepth) {
+                // Every listener would walk it recursively; the frame still was a sign of life.
+                MJDebug::LogError("socket message of " + std::to_string(payload->size()) +
+                                  " bytes dropped: JSON nested deeper than " + std::to_string(engine::kMaxJsonDepth) +
+                                  " levels");
+            } else {
+                bool over = false;
+                size_t waitingMessages = 0, waitingBytes = 0;
+                const bool live = Commit(s, [&] {
+                    waitingMessages = dataQueue.size() + 1;
+                    waitingBytes = dataQueueBytes_ + payload->size();
+                    if (waitingMessages > s.maxQueuedMessages || waitingBytes > s.maxQueuedBytes) {
+                        // Nothing more of this connection will be raised: free it now.
+                        over = true;
+                        dataQueue.clear();
+                        dataQueueBytes_ = 0;
+                        return;
+                    }
+                    dataQueueBytes_ = waitingBytes;
+                    dataQueue.push_back(std::move(*payload));
+                });
+                if (!live) return false;
+                if (over) {
+                    MJDebug::LogError("socket protocol error: " + std::to_string(waitingMessages) + " messages of " +
+                                      std::to_string(waitingBytes) + " bytes would wait for the main thread, over the " +
+                                      "budget of " + std::to_string(s.maxQueuedMessages) + " messages and " +
+                                      std::to_string(s.maxQueuedBytes) + " bytes; closing the connection");
+                    AddDelegate([weak = s.weak_from_this()] {
+                        if (auto current = weak.lock()) current->owner->FailedIfCurrent(current.get());
+                    });
+                    return false;
+                }
+            }
         }
         s.holder.RemoveFromHead();
     }
@@ -494,6 +693,10 @@ void SocketConnect::ClosedIfCurrent(const Session* s) {
     if (session_.get() == s) Closed();
 }
 
+void SocketConnect::FailedIfCurrent(const Session* s) {
+    if (session_.get() == s) SocketFailed();
+}
+
 // ---- closing ----
 
 void SocketConnect::StopSession(const std::shared_ptr<Session>& s, bool logShutdownErrors) {
@@ -526,6 +729,7 @@ void SocketConnect::Closed() {
     {
         std::lock_guard g(_lock);
         dataQueue.clear();
+        dataQueueBytes_ = 0;
     }
     sendDataQueue.clear();
     seed_.store(0);
@@ -536,7 +740,7 @@ void SocketConnect::Closed() {
     IsFirstConnectError.store(false);
     state_.store(SCOKETSTATE::STATE_DISCONNECT);
     framework::WaitTimeManager::CancelWait(connectTimer_);
-    Notification::Trigger(ScoketEventType::SocketClose);
+    Raise(ScoketEventType::SocketClose);
 }
 
 void SocketConnect::DisConnect() {
@@ -610,7 +814,7 @@ void SocketConnect::FixedUpdate() {
     if (st == SCOKETSTATE::STATE_CONNECTFAILED) {
         if (IsFirstConnectError.exchange(false)) {
             MJDebug::Log("socket首次连接失败");
-            Notification::Trigger(ScoketEventType::Connecting);
+            Raise(ScoketEventType::Connecting);
             GaManager::SendTecLog(BiLogEvent::SCOKET_FIXEDUPDATE_FAIL);
         }
         float delay = reconnectDelay.load() + dt;
@@ -627,7 +831,7 @@ void SocketConnect::FixedUpdate() {
         if (auto* beat = HeartBeat::GetInstance()) beat->StopHeartBeat();
         GaManager::SendTecLog(BiLogEvent::SCOKET_FIXEDUPDATE_SUCCESS);
         sendDataQueue.clear();
-        Notification::Trigger(NetEventType::EVENT_TYPE_SOCKET_SUCCESS);
+        Raise(NetEventType::EVENT_TYPE_SOCKET_SUCCESS);
         return;
     }
 
@@ -638,15 +842,16 @@ void SocketConnect::FixedUpdate() {
             if (!dataQueue.empty()) {
                 payload = std::move(dataQueue.front());
                 dataQueue.pop_front();
+                dataQueueBytes_ -= payload->size();
             }
         }
         if (payload) {
             std::string text = PayloadText(*payload);
             if (IsHeartChecker_.load() && text.find(ScoketEventType::CMD_USER_INFO) != std::string::npos) {
                 IsHeartChecker_.store(false);
-                Notification::Trigger(ScoketEventType::CMD_USER_INFO);
+                Raise(ScoketEventType::CMD_USER_INFO);
             }
-            Notification::Trigger(ScoketEventType::RawMsg, {engine::Value(std::move(text))});
+            Raise(ScoketEventType::RawMsg, {engine::Value(std::move(text))});
         }
     }
     if (IsHeartChecker_.load()) {

@@ -9,6 +9,17 @@
 // under the state lock, wakes every wait, and joins all three threads before it empties the
 // queues, so a stopped thread never changes the state or the queues afterwards. Background
 // threads change shared state only through a commit that checks that flag under the same lock.
+// Every wait of those threads ends on the stop, so Closed returns at once: name resolution,
+// which cannot be interrupted, runs on a thread of its own that touches nothing but its result;
+// one that outlives its attempt is dropped with it and joined later on a joiner thread.
+//
+// Budget. What waits for the main thread (one message a step) is bounded by the settings
+// "socket.receiveQueueBytes" (inflated bytes, default 64 MiB) and "socket.receiveQueueMessages"
+// (default 10,000), read at Connect. A server that sends beyond them commits a protocol error:
+// the queue is dropped, the error logged, and the next step fails the connection (SocketFailed),
+// so it reconnects 2 s later. A message nested deeper than engine::kMaxJsonDepth is dropped
+// with an error (its frame still is a sign of life). Events the socket raises itself are
+// guarded: a listener that throws is logged with the event's name and the work goes on.
 //
 // The main thread does the rest in the fixed-step pump: it writes errors of the connect
 // thread to the log, runs the action queue, announces a new connection, watches for the first
@@ -65,6 +76,10 @@ public:
     static constexpr float RECONNECT_DELAY = 2.0f;
     // Real-time limit of the TCP connect on the connect thread. Tests shorten it.
     static inline std::atomic<int> connectWaitMs{6000};
+    static constexpr const char* kReceiveBudgetBytesKey = "socket.receiveQueueBytes";
+    static constexpr const char* kReceiveBudgetMessagesKey = "socket.receiveQueueMessages";
+    static constexpr size_t kDefaultReceiveBudgetBytes = size_t{64} << 20;
+    static constexpr size_t kDefaultReceiveBudgetMessages = 10000;
 
     SocketConnect();
     ~SocketConnect() override;
@@ -76,6 +91,7 @@ public:
     // Closes for good: nothing reconnects afterwards but an explicit Connect or reConnect.
     void DisConnect();
     // Tears the connection down (threads joined, queues emptied) and raises "SocketClose".
+    // Returns at once, even while the connect thread resolves the name or connects.
     void Closed();
     // Closed, then the failed state, so the pump reconnects.
     void SocketFailed();
@@ -112,6 +128,12 @@ public:
 
     // Inspection for tests and tools.
     size_t PendingReceiveCount() const;
+    size_t PendingReceiveBytes() const;
+    // Name resolutions still running, those of abandoned attempts included.
+    static int PendingResolveCount();
+    // Called on the resolving thread before each resolution of a connect attempt (tests hold
+    // it there); an empty function removes it.
+    static void SetResolveHookForTests(std::function<void(const std::string& host)> hook);
     size_t PendingSendCount() const { return sendDataQueue.size(); }
     bool IsHeartChecker() const { return IsHeartChecker_.load(); }
     // Socket threads of every instance that are running now.
@@ -134,9 +156,11 @@ private:
     void StopSession(const std::shared_ptr<Session>& s, bool logShutdownErrors);
     void SendOne();
     void ClosedIfCurrent(const Session* s);
+    void FailedIfCurrent(const Session* s);
 
     mutable std::mutex _lock;  // the receive queue and every commit of a background thread
     std::deque<std::vector<uint8_t>> dataQueue;
+    size_t dataQueueBytes_ = 0;             // guarded by _lock
     std::deque<std::string> sendDataQueue;  // main thread only
     std::shared_ptr<Session> session_;      // main thread only
     engine::Coroutine connectTimer_;

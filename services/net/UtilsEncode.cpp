@@ -6,6 +6,7 @@
 
 #include "platform/codec/Base64.h"
 #include "platform/core/Debug.h"
+#include "platform/web/WWWForm.h"
 #include "services/codec/MD5.h"
 #include "services/config/ClientSettings.h"
 
@@ -70,24 +71,7 @@ UtilsEncode::Secrets UtilsEncode::LoadSecrets() {
     return s;
 }
 
-std::string UtilsEncode::UrlEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '!' || c == '*' || c == '(' || c == ')') {
-            out.push_back(static_cast<char>(c));
-        } else if (c == ' ') {
-            out.push_back('+');
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-    }
-    return out;
-}
+std::string UtilsEncode::UrlEncode(std::string_view text) { return engine::WWWForm::EscapeField(text, "-_.!*()"); }
 
 std::string UtilsEncode::PlainParams(const Params& params) {
     std::string out;

@@ -7,6 +7,7 @@
 
 #include "platform/storage/AppPackage.h"
 #include "platform/testing/EngineTest.h"
+#include "platform/testing/TestHttpServer.h"
 
 namespace services {
 namespace {
@@ -46,7 +47,8 @@ TEST_F(ConfigFileMgrTest, FailuresCallErrorCallWithOne) {
     Result r;
     Load("file://" + (root() / "missing.json").string(), r);
     Load("http://127.0.0.1:1/none.json", r);
-    Frames(3);
+    // The refused connection is noticed by the transfer queue, not within a set number of frames.
+    ASSERT_TRUE(engine::testing::FramesUntil([&] { return r.errors.size() == 2; }));
     EXPECT_TRUE(r.texts.empty());
     EXPECT_EQ(r.errors, (std::vector<std::string>{"1", "1"}));
 
@@ -54,6 +56,23 @@ TEST_F(ConfigFileMgrTest, FailuresCallErrorCallWithOne) {
     ConfigFileMgr::Instance()->getLoadCfg("file:///nonexistent/x.json", [](const std::string&) { FAIL(); });
     Frames(3);
     EXPECT_EQ(engine::Engine::RunningRoutineCount(), 0u);
+}
+
+TEST_F(ConfigFileMgrTest, FetchesHttpUrls) {
+    engine::testing::TestHttpServer http;
+    http.server().Get("/cfg/hall.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"名\":2}", "application/json");
+    });
+    http.Start();
+    Result ok, missing;
+    Load(http.url("/cfg/hall.json"), ok);
+    Load(http.url("/cfg/none.json"), missing);
+    EXPECT_TRUE(ok.texts.empty()) << "never inside getLoadCfg";
+    ASSERT_TRUE(engine::testing::FramesUntil([&] { return ok.texts.size() + missing.errors.size() == 2; }));
+    EXPECT_EQ(ok.texts, std::vector<std::string>{"{\"名\":2}"});
+    EXPECT_TRUE(ok.errors.empty());
+    EXPECT_EQ(missing.errors, std::vector<std::string>{"1"}) << "an HTTP error status is a failed fetch";
+    EXPECT_TRUE(missing.texts.empty());
 }
 
 TEST_F(ConfigFileMgrTest, DecryptCfgIsPlainUtf8) {

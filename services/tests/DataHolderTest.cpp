@@ -6,6 +6,7 @@
 
 #include "apps/devserver/HallServer.h"
 #include "services/net/DataHolder.h"
+#include "services/tests/WireVectors.h"
 
 namespace {
 
@@ -154,6 +155,26 @@ TEST(DataHolderTest, ResetDropsEverything) {
     h.Reset();
     EXPECT_EQ(h.Count(), 0u);
     EXPECT_EQ(Feed(h, {Frame("y")}), (std::vector<std::string>{"0:y"}));
+}
+
+
+// A frame made apart from both encoders (upper-case header, a stored zlib stream of 314 bytes,
+// so the table walk unscrambles it), whole and byte by byte.
+TEST(DataHolderTest, FixedVectorWithAnUpperCaseHeader) {
+    namespace wv = wire_vectors;
+    const Bytes frame = wv::LongNoticeFrame();
+    for (bool byteByByte : {false, true}) {
+        SCOPED_TRACE(byteByByte ? "byte by byte" : "whole");
+        DataHolder h(static_cast<int32_t>(wv::kSeed));
+        std::vector<Bytes> chunks;
+        if (byteByByte)
+            for (uint8_t b : frame) chunks.push_back({b});
+        else
+            chunks.push_back(frame);
+        auto frames = Feed(h, chunks);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].substr(frames[0].find(':') + 1), wv::LongNotice());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <numeric>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "apps/devserver/HallServer.h"
 #include "services/net/FTCode.h"
 #include "services/net/SocketConnect.h"
+#include "services/tests/WireVectors.h"
 
 namespace {
 
@@ -23,11 +25,59 @@ TEST(FTCodeTest, ScrambleExampleOfSeedZero) {
 }
 
 TEST(FTCodeTest, GeneratorStep) {
+    EXPECT_EQ(FTCode::zqrand(3), 17747);
     EXPECT_EQ(FTCode::zqrand(3) % 255, 152);
     EXPECT_EQ(FTCode::zqrand(FTCode::zqrand(3)) % 255, 180);
-    // The state is taken as unsigned 32 bits.
-    EXPECT_EQ(FTCode::zqrand(-1), FTCode::zqrand(static_cast<int32_t>(0xFFFFFFFFu)));
-    EXPECT_LE(FTCode::zqrand(INT32_MIN), 0x7FFF);
+    // Seeds at the ends of the 32-bit range: only bits 16 to 30 of the product reach the result.
+    EXPECT_EQ(FTCode::zqrand(-1), 15929);
+    EXPECT_EQ(FTCode::zqrand(INT32_MAX), 15929);
+    EXPECT_EQ(FTCode::zqrand(INT32_MIN), 0);
+    EXPECT_EQ(FTCode::zqrand(0), 0);
+    EXPECT_EQ(FTCode::zqrand(1), 16838);
+}
+
+// Every length of the short and the long road against the plain reference, in both encoders.
+TEST(FTCodeTest, KeystreamMatchesThePlainReference) {
+    namespace wv = wire_vectors;
+    std::vector<uint8_t> plain(600);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>('a' + i % 26);
+    for (uint32_t seed : {0u, 3u, wv::kSeed, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        for (size_t n = 0; n <= plain.size(); n += (n < 80 ? 1 : 37)) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " length " << n);
+            std::vector<uint8_t> part(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(n));
+            const auto expected = wv::Scrambled(seed, part);
+            auto client = part;
+            FTCode::xorCodeing(static_cast<int32_t>(seed), client);
+            ASSERT_EQ(client, expected);
+            auto server = part;
+            devserver::HallServer::Scramble(static_cast<int32_t>(seed), server.data(), server.size());
+            ASSERT_EQ(server, expected);
+        }
+    }
+}
+
+TEST(FTCodeTest, FixedFrameVectors) {
+    namespace wv = wire_vectors;
+    // The pins hold the reference itself to bytes computed apart from it.
+    std::vector<uint8_t> t64(64);
+    for (size_t i = 0; i < t64.size(); ++i) t64[i] = static_cast<uint8_t>('a' + i % 26);
+    const auto k64 = wv::Scrambled(wv::kSeed + 64, t64);
+    EXPECT_EQ(wv::First(k64, 8), (std::vector<uint8_t>{0x9A, 0x6C, 0x02, 0xE8, 0x2A, 0xA9, 0x85, 0x84}));
+    EXPECT_EQ(wv::Last(k64, 8), (std::vector<uint8_t>{0x12, 0x49, 0xB0, 0xA3, 0x46, 0x4A, 0xA0, 0xBA}));
+    const auto request = wv::LongRequestFrame();
+    ASSERT_EQ(request.size(), 304u);
+    EXPECT_EQ(wv::First(request, 12), wv::kLongRequestFirst12);
+    EXPECT_EQ(wv::Last(request, 8), wv::kLongRequestLast8);
+    const auto notice = wv::LongNoticeFrame();
+    ASSERT_EQ(notice.size(), 318u);
+    EXPECT_EQ(wv::First(notice, 12), wv::kLongNoticeFirst12);
+    EXPECT_EQ(wv::Last(notice, 8), wv::kLongNoticeLast8);
+
+    // The client's request frame and the stand-in server's encoding of the same stored stream.
+    EXPECT_EQ(services::SocketConnect::BuildFrame(wv::LongRequest(), static_cast<int32_t>(wv::kSeed)), request);
+    auto upper = devserver::HallServer::EncodeFrame(static_cast<int32_t>(wv::kSeed), wv::StoredZlib(wv::LongNotice()));
+    for (int i = 0; i < 4; ++i) upper[i] = static_cast<uint8_t>(std::toupper(upper[i]));
+    EXPECT_EQ(upper, notice);
 }
 
 TEST(FTCodeTest, RoundTripAndAgreementWithTheStandInServer) {

@@ -155,14 +155,22 @@ TEST_F(HeartBeatTest, NewConnectionResetsTheCount) {
 }
 
 TEST_F(HeartBeatTest, DestroyedWhileTheReceiveThreadSignals) {
+    // The signals overlap the destruction: the test waits for signals before and after it.
     std::atomic<bool> run{true};
+    std::atomic<int> signals{0};
     std::thread receive([&] {
-        while (run.load()) Notification::Trigger(services::NetEventType::MSG_HEART_BEAT);
+        while (run.load()) {
+            Notification::Trigger(services::NetEventType::MSG_HEART_BEAT);
+            signals.fetch_add(1);
+        }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto awaitSignals = [&](int n) {
+        while (signals.load() < n) std::this_thread::yield();
+    };
+    awaitSignals(100);
     engine::DestroyImmediate(beat_->gameObject());
     EXPECT_EQ(Notification::ListenerCount(services::NetEventType::MSG_HEART_BEAT), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    awaitSignals(signals.load() + 100);
     run.store(false);
     receive.join();
 }

@@ -87,8 +87,9 @@ TEST_F(JsonRequestDataTest, SendMsgStrQueuesOnTheSocket) {
 
     EXPECT_EQ(JsonRequestData::SendMsgStr("game", "")->reqJsonData["params"].size(), 3u);
     EXPECT_EQ(socket->PendingSendCount(), 2u);
-    for (const char* bad : {"{\"a\":", "[1,2]", "42"}) {
-        SCOPED_TRACE(bad);
+    const std::string deep = "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}";
+    for (const std::string& bad : {std::string("{\"a\":"), std::string("[1,2]"), std::string("42"), deep}) {
+        SCOPED_TRACE(bad.substr(0, 20));
         EXPECT_THROW(JsonRequestData::SendMsgStr("game", bad), std::invalid_argument);
     }
     EXPECT_EQ(socket->PendingSendCount(), 2u);

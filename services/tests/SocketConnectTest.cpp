@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -22,10 +25,12 @@
 #include "platform/testing/EngineTest.h"
 #include "services/account/AccountData.h"
 #include "services/analytics/GaManager.h"
+#include "services/config/ClientSettings.h"
 #include "services/config/Configs.h"
 #include "services/net/HeartBeat.h"
 #include "services/net/JsonRequestData.h"
 #include "services/net/SocketConnect.h"
+#include "services/tests/WireVectors.h"
 
 namespace {
 
@@ -79,6 +84,8 @@ protected:
         services::Configs::Reset();
         framework::MJDebug::Reset();
         SocketConnect::connectWaitMs = 6000;
+        SocketConnect::SetResolveHookForTests(nullptr);
+        services::ClientSettings::Reset();
     }
 
     // What the hall scripts do: "bind_user" on a new connection, the heartbeat on "user_info".
@@ -159,6 +166,7 @@ protected:
     std::vector<std::string> raw_;
     std::vector<std::string> tecLog_;
     std::atomic<int> beats_{0};
+    size_t requests_ = 0;
 };
 
 std::string Msg(const std::string& cmd, int n = 0) {
@@ -167,8 +175,11 @@ std::string Msg(const std::string& cmd, int n = 0) {
 
 TEST_F(SocketConnectTest, ConnectBindHeartbeatSilenceReconnect) {
     ActAsHallScripts();
+    server_.SetHoldSeeds(true);  // connecting until the test lets the seed go
     Connect();
+    ASSERT_TRUE(Eventually([&] { return server_.Accepted() == 1; }));
     EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_CONNECTING);
+    server_.SetHoldSeeds(false);
     ASSERT_TRUE(State(SCOKETSTATE::STATE_CONNECTSUCCESS));
     EXPECT_EQ(socket_->Seed(), server_.LastSeed());
     EXPECT_TRUE(socket_->IsHeartChecker());
@@ -379,9 +390,11 @@ TEST_F(SocketConnectTest, NoUserInfoWithinThreeSecondsReconnects) {
 }
 
 TEST_F(SocketConnectTest, RequestsBeforeTheAnnouncementAreDropped) {
+    server_.SetHoldSeeds(true);
     Connect();
     socket_->Send(Msg("while connecting"));
     EXPECT_EQ(socket_->PendingSendCount(), 1u);
+    server_.SetHoldSeeds(false);
     ASSERT_TRUE(State(SCOKETSTATE::STATE_CONNECTSUCCESS));
     socket_->Send(Msg("up but not announced"));  // empties the queue
     EXPECT_EQ(socket_->PendingSendCount(), 0u);
@@ -398,7 +411,7 @@ TEST_F(SocketConnectTest, ReConnectIsANoOpBeforeAnyServerAndWhileConnecting) {
     socket_->reConnect();
     EXPECT_TRUE(events_.empty());
     EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_NONE);
-    server_.SetSeedDelay(60000);
+    server_.SetHoldSeeds(true);
     Connect();
     socket_->reConnect();
     EXPECT_EQ(events_, (Events{"SocketClose"}));
@@ -511,7 +524,7 @@ TEST_F(SocketConnectTest, SeedThatComesLateAndOneThatNeverComes) {
 
     // No seed: the 6 s timer fails the attempt; the stuck connect thread is stopped by the
     // reconnect 2 s later and never reports the late success.
-    server_.SetSeedDelay(60000);
+    server_.SetHoldSeeds(true);
     events_.clear();
     Connect();
     const double connected = engine::Time::time();
@@ -520,7 +533,7 @@ TEST_F(SocketConnectTest, SeedThatComesLateAndOneThatNeverComes) {
     EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_CONNECTING);
     Seconds(0.2);
     EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_CONNECTFAILED);
-    server_.SetSeedDelay(0);
+    server_.SetHoldSeeds(false);  // the late seed changes nothing
     StepUntilEvent("MSG_NET_RECONNECTED");
     EXPECT_NEAR(engine::Time::time() - connected, 8.0, 0.05);
     EXPECT_EQ(events_, (Events{"SocketClose", "MSG_NET_RECONNECTED", "SocketClose"}));
@@ -540,13 +553,17 @@ TEST_F(SocketConnectTest, ConnectThatNeverCompletesRaisesConnecting) {
     ASSERT_EQ(::listen(listener, 0), 0);
     socklen_t len = sizeof a;
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    // The first filler takes the one place of the queue; the test waits until it has.
     std::vector<int> fillers;
     for (int i = 0; i < 4; ++i) {
         int f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
         fillers.push_back(f);
+        if (i == 0) {
+            pollfd p{f, POLLOUT, 0};
+            ASSERT_EQ(::poll(&p, 1, 5000), 1);
+        }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     socket_->Connect("127.0.0.1", ntohs(a.sin_port));
     ASSERT_TRUE(State(SCOKETSTATE::STATE_CONNECTFAILED));
@@ -640,6 +657,268 @@ TEST_F(SocketConnectTest, CheckIPReportsTheFamily) {
     EXPECT_EQ(socket_->CheckIP("::1"), (std::vector<std::string>{"::1"}));
     EXPECT_EQ(socket_->family(), services::AddressFamily::InterNetworkV6);
     EXPECT_THROW(socket_->CheckIP("no-such-host.invalid"), std::runtime_error);
+}
+
+
+// ---- what a server may send, and what the socket's listeners may do ----
+
+// A server that sends more than may wait for the main thread: the queue is dropped, the error
+// logged, the connection failed on the next step and reconnected 2 s later.
+TEST_F(SocketConnectTest, ReceiveQueueOverItsBudgetFailsTheConnection) {
+    // 16 KB on the wire that inflate to just under 16 MiB.
+    const std::string bomb = "{\"cmd\":\"bomb\",\"pad\":\"" + std::string((size_t{16} << 20) - 64, ' ') + "\"}";
+    const std::vector<uint8_t> bombPayload = HallServer::Compress(bomb);
+    ASSERT_LT(bombPayload.size(), 20000u);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> settings;
+        int frames;
+        bool bombs;
+        size_t maxMessages, maxBytes;
+        bool over;
+    };
+    const size_t kDefaultBytes = SocketConnect::kDefaultReceiveBudgetBytes;
+    const Case cases[] = {
+        {"frame bomb against the default 64 MiB", {}, 8, true, 10000, kDefaultBytes, true},
+        {"20,000 small frames against the default 10,000 messages", {}, 20000, false, 10000, kDefaultBytes, true},
+        {"a budget of 5 messages from the settings", {{"socket.receiveQueueMessages", "5"}}, 6, false, 5, kDefaultBytes,
+         true},
+        {"5 messages fit a budget of 5", {{"socket.receiveQueueMessages", "5"}}, 5, false, 5, kDefaultBytes, false},
+        {"a byte budget from the settings", {{"socket.receiveQueueBytes", "1000"}}, 100, false, 10000, 1000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services::ClientSettings::EnsureLoaded();
+        for (auto& [k, v] : c.settings) services::ClientSettings::Set(k, v);
+        ConnectAndAnnounce();
+        const size_t errorsBefore = LogCount("socket protocol error");
+        std::vector<uint8_t> all;
+        for (int i = 0; i < c.frames; ++i) {
+            auto f = c.bombs ? HallServer::EncodeFrame(server_.LastSeed(), bombPayload)
+                             : HallServer::EncodeFrame(server_.LastSeed(), HallServer::Compress(Msg("n", i)));
+            all.insert(all.end(), f.begin(), f.end());
+        }
+        server_.SendRaw(std::move(all));
+        if (c.over) {
+            ASSERT_TRUE(Eventually([&] { return LogCount("socket protocol error") == errorsBefore + 1; }));
+            EXPECT_EQ(socket_->PendingReceiveCount(), 0u);  // dropped at once
+            EXPECT_EQ(socket_->PendingReceiveBytes(), 0u);
+            raw_.clear();
+            Step();
+            EXPECT_EQ(events_, (Events{"SocketClose"}));
+            EXPECT_TRUE(raw_.empty());
+            EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_CONNECTFAILED);
+            EXPECT_EQ(SocketConnect::RunningThreadCount(), 0);
+            events_.clear();
+            EXPECT_NEAR(StepUntilEvent("MSG_NET_RECONNECTED"), 2.0, 0.05);
+            ASSERT_TRUE(State(SCOKETSTATE::STATE_CONNECTSUCCESS));
+        } else {
+            ASSERT_TRUE(Received(static_cast<size_t>(c.frames)));
+            EXPECT_LE(socket_->PendingReceiveCount(), c.maxMessages);
+            EXPECT_LE(socket_->PendingReceiveBytes(), c.maxBytes);
+            raw_.clear();
+            Drain();
+            EXPECT_EQ(raw_.size(), static_cast<size_t>(c.frames));
+            EXPECT_EQ(LogCount("socket protocol error"), errorsBefore);
+        }
+        socket_->DisConnect();
+        events_.clear();
+        services::ClientSettings::Reset();
+    }
+}
+
+TEST_F(SocketConnectTest, MessagesNestedTooDeepAreDropped) {
+    auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    ConnectAndAnnounce();
+    server_.SendMessages({nested(30000), nested(512), nested(513), Msg("end")});
+    ASSERT_TRUE(Eventually([&] { return beats_.load() == 4; }));
+    Drain();
+    EXPECT_EQ(raw_, (Events{nested(512), Msg("end")}));
+    EXPECT_EQ(LogCount("JSON nested deeper than 512 levels"), 2u);
+}
+
+// A listener that throws is logged with the event's name; the socket's own work goes on.
+TEST_F(SocketConnectTest, ThrowingListenersDoNotStopTheSocketsWork) {
+    struct Case {
+        const char* event;
+        std::function<void()> drive;
+    };
+    const Case cases[] = {
+        {"RawMsg",
+         [this] {
+             // The step that raises the message still sends.
+             ConnectAndAnnounce();
+             server_.SendMessage(Msg("a"));
+             ASSERT_TRUE(Received(1));
+             socket_->Send(Msg("req"));
+             Step();
+             ASSERT_TRUE(Eventually([&] { return server_.CountOf("req") == requests_ + 1; }));
+             EXPECT_EQ(raw_, (Events{Msg("a")}));
+         }},
+        {"user_info",
+         [this] {
+             // The message is still raised as "RawMsg" and the watch is over.
+             ConnectAndAnnounce();
+             server_.SendMessage(Msg("user_info"));
+             ASSERT_TRUE(Received(1));
+             socket_->Send(Msg("req"));
+             Step();
+             EXPECT_EQ(raw_, (Events{Msg("user_info")}));
+             EXPECT_FALSE(socket_->IsHeartChecker());
+             ASSERT_TRUE(Eventually([&] { return server_.CountOf("req") == requests_ + 1; }));
+         }},
+        {"SocketClose",
+         [this] {
+             // The failed watch still fails the connection, and its reconnect still connects.
+             const int accepted = server_.Accepted();
+             server_.SetReply(HallServer::Reply::NoUserInfo);
+             Connect();
+             ASSERT_TRUE(State(SCOKETSTATE::STATE_CONNECTSUCCESS));
+             Step();
+             Seconds(3.1);
+             EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_CONNECTFAILED);
+             StepUntilEvent("MSG_NET_RECONNECTED");
+             ASSERT_TRUE(State(SCOKETSTATE::STATE_CONNECTSUCCESS));
+             EXPECT_EQ(server_.Accepted(), accepted + 2);
+         }},
+        {"MSG_NET_RECONNECTED",
+         [this] {
+             const int accepted = server_.Accepted();
+             ConnectAndAnnounce();
+             socket_->reConnect();
+             ASSERT_TRUE(State(SCOKETSTATE::STATE_CONNECTSUCCESS));
+             EXPECT_EQ(server_.Accepted(), accepted + 2);
+         }},
+        {"EVENT_TYPE_SOCKET_SUCCESS",
+         [this] {
+             Connect();
+             ASSERT_TRUE(State(SCOKETSTATE::STATE_CONNECTSUCCESS));
+             Step();  // announced
+             socket_->Send(Msg("req"));
+             Step();
+             ASSERT_TRUE(Eventually([&] { return server_.CountOf("req") == requests_ + 1; }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        static const char owner = 0;
+        Notification::Listen(c.event, Callback::Anonymous([](const engine::Args&) {
+                                 throw std::runtime_error("listener bug");
+                             }),
+                             &owner);
+        requests_ = server_.CountOf("req");
+        const size_t before = LogCount(std::string("socket event \"") + c.event + "\": a listener failed: listener bug");
+        c.drive();
+        EXPECT_GE(LogCount(std::string("socket event \"") + c.event + "\": a listener failed: listener bug"), before + 1);
+        EXPECT_EQ(LogCount("SocketConnect.FixedUpdate"), 0u);  // nothing escaped the pump
+        Notification::RemoveAll(&owner);
+        socket_->DisConnect();
+        server_.SetReply(HallServer::Reply::Normal);
+        events_.clear();
+        raw_.clear();
+    }
+}
+
+// A gate the test opens; waiters block until then.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    int waiting = 0;
+    void Wait() {
+        std::unique_lock l(m);
+        ++waiting;
+        cv.notify_all();
+        cv.wait(l, [&] { return open; });
+    }
+    void Open() {
+        std::lock_guard g(m);
+        open = true;
+        cv.notify_all();
+    }
+    bool AwaitWaiters(int n) {
+        std::unique_lock l(m);
+        return cv.wait_for(l, std::chrono::seconds(5), [&] { return waiting >= n; });
+    }
+};
+
+TEST_F(SocketConnectTest, ClosedReturnsWhileTheNameIsStillResolving) {
+    auto gate = std::make_shared<Gate>();
+    SocketConnect::SetResolveHookForTests([gate](const std::string&) { gate->Wait(); });
+    Connect();
+    ASSERT_TRUE(gate->AwaitWaiters(1));
+    socket_->Closed();  // before the fix, this joined the connect thread stuck in resolution
+    EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_DISCONNECT);
+    EXPECT_EQ(SocketConnect::RunningThreadCount(), 0);
+    EXPECT_EQ(SocketConnect::PendingResolveCount(), 1);
+    EXPECT_EQ(events_, (Events{"SocketClose", "SocketClose"}));
+
+    // The resolution that finishes afterwards connects nowhere.
+    gate->Open();
+    ASSERT_TRUE(Eventually([] { return SocketConnect::PendingResolveCount() == 0; }));
+    Steps(10);
+    EXPECT_EQ(server_.Accepted(), 0);
+    EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_DISCONNECT);
+    EXPECT_EQ(events_, (Events{"SocketClose", "SocketClose"}));
+    SocketConnect::SetResolveHookForTests(nullptr);
+
+    // The next attempt resolves and connects as usual.
+    events_.clear();
+    ConnectAndAnnounce();
+}
+
+TEST_F(SocketConnectTest, ConnectionThatComesUpAfterClosedIsDroppedAndClosed) {
+    server_.SetHoldSeeds(true);
+    Connect();
+    ASSERT_TRUE(Eventually([&] { return server_.Accepted() == 1 && server_.OpenConnections() == 1; }));
+    socket_->Closed();
+    ASSERT_TRUE(Eventually([&] { return server_.OpenConnections() == 0; }));  // its socket was closed
+    server_.SetHoldSeeds(false);
+    Steps(10);
+    EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_DISCONNECT);
+    EXPECT_EQ(events_, (Events{"SocketClose", "SocketClose"}));
+    EXPECT_EQ(SocketConnect::RunningThreadCount(), 0);
+}
+
+// The wire bytes of both directions against vectors made apart from both encoders: an
+// upper-case seed and header, and frames long enough for the scramble table.
+TEST_F(SocketConnectTest, FixedWireVectorsBothWays) {
+    namespace wv = wire_vectors;
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    socket_->Connect("127.0.0.1", ntohs(a.sin_port));
+    int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    const auto hello = wv::Cat(wv::Text(wv::kSeedText), wv::LongNoticeFrame());
+    ASSERT_EQ(::send(peer, hello.data(), hello.size(), MSG_NOSIGNAL), static_cast<ssize_t>(hello.size()));
+    ASSERT_TRUE(State(SCOKETSTATE::STATE_CONNECTSUCCESS));
+    EXPECT_EQ(socket_->Seed(), static_cast<int32_t>(wv::kSeed));
+    ASSERT_TRUE(Received(1));
+    Steps(2);
+    EXPECT_EQ(raw_, (Events{wv::LongNotice()}));
+
+    socket_->Send(wv::LongRequest());
+    Step();
+    const auto expected = wv::LongRequestFrame();
+    std::vector<uint8_t> got;
+    while (got.size() < expected.size()) {
+        pollfd p{peer, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 5000), 1);
+        uint8_t buf[1024];
+        ssize_t n = ::recv(peer, buf, sizeof buf, 0);
+        ASSERT_GT(n, 0);
+        got.insert(got.end(), buf, buf + n);
+    }
+    EXPECT_EQ(got, expected);
+    socket_->DisConnect();
+    ::close(peer);
+    ::close(listener);
 }
 
 }  // namespace

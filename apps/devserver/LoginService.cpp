@@ -1,0 +1,273 @@
+#include "apps/devserver/LoginService.h"
+
+#include <httplib.h>
+
+#include <cctype>
+#include <cstdio>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+namespace devserver {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kMaxBody = 64 * 1024;
+
+struct ModeName {
+    LoginService::Mode mode;
+    const char* name;
+};
+constexpr ModeName kModes[] = {
+    {LoginService::Mode::Normal, "normal"},     {LoginService::Mode::Fail, "fail"},
+    {LoginService::Mode::Stall, "stall"},       {LoginService::Mode::BadJson, "bad-json"},
+    {LoginService::Mode::TokenOnly, "token-only"}, {LoginService::Mode::Info, "info"},
+    {LoginService::Mode::Error, "error"},       {LoginService::Mode::Nothing, "nothing"},
+};
+
+// The form fields in the order they arrived (the service's own decoder).
+std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& body) {
+    auto unescape = [](std::string_view s) {
+        std::string out;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '+') {
+                out.push_back(' ');
+            } else if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+                       std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+                out.push_back(static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16)));
+                i += 2;
+            } else {
+                out.push_back(s[i]);
+            }
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t start = 0;
+    while (start <= body.size() && !body.empty()) {
+        size_t amp = body.find('&', start);
+        std::string_view part(body.data() + start, (amp == std::string::npos ? body.size() : amp) - start);
+        if (!part.empty()) {
+            size_t eq = part.find('=');
+            out.emplace_back(unescape(part.substr(0, eq)), eq == std::string_view::npos ? "" : unescape(part.substr(eq + 1)));
+        }
+        if (amp == std::string::npos) break;
+        start = amp + 1;
+    }
+    return out;
+}
+
+const std::string* Field(const std::vector<std::pair<std::string, std::string>>& fields, std::string_view name) {
+    for (const auto& [k, v] : fields)
+        if (k == name) return &v;
+    return nullptr;
+}
+
+}  // namespace
+
+struct LoginService::Impl {
+    Options options;
+    httplib::Server server;
+    std::thread thread;
+    uint16_t port = 0;
+
+    mutable std::mutex m;
+    std::condition_variable cv;
+    bool stopping = false;
+    uint64_t releaseEpoch = 0;
+    int stalled = 0;
+    std::vector<Request> requests;
+    std::map<std::string, int64_t> userOfUuid;
+    std::map<std::string, int64_t> userOfToken;
+    int64_t nextUser = 10001;
+    std::mt19937_64 rng{std::random_device{}()};
+
+    void Log(const std::string& line) {
+        if (options.log) options.log(line);
+    }
+
+    std::string NewToken(const char* kind) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%s-%016llx", kind, static_cast<unsigned long long>(rng()));
+        return buf;
+    }
+
+    // Runs under m. False when the request was held by Stall (the answer is then set).
+    bool Misbehave(Mode mode, std::unique_lock<std::mutex>& lock, httplib::Response& res) {
+        switch (mode) {
+            case Mode::Fail:
+                res.status = 500;
+                res.set_content("stand-in failure", "text/plain");
+                return false;
+            case Mode::Stall: {
+                ++stalled;
+                cv.notify_all();
+                const uint64_t epoch = releaseEpoch;
+                cv.wait(lock, [&] { return stopping || releaseEpoch != epoch; });
+                --stalled;
+                res.status = 503;
+                res.set_content("stalled", "text/plain");
+                return false;
+            }
+            case Mode::BadJson: res.set_content("{\"result\": {\"tcpsrv\": ", "application/json"); return false;
+            default: return true;
+        }
+    }
+
+    void Login(const httplib::Request& req, httplib::Response& res, bool byToken) {
+        Request r{req.method, req.path, req.body, DecodeForm(req.body)};
+        std::unique_lock lock(m);
+        requests.push_back(r);
+        Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
+        if (!Misbehave(options.mode, lock, res)) return;
+        for (const char* f : {"appId", "clientId", "imei", "uuid"}) {
+            if (!Field(r.fields, f)) {
+                res.status = 400;
+                res.set_content(json{{"error", std::string("missing field ") + f}}.dump(), "application/json");
+                return;
+            }
+        }
+        json reply;
+        switch (options.mode) {
+            case Mode::TokenOnly: reply = {{"result", {{"token", NewToken("chain")}}}}; break;
+            case Mode::Info: reply = {{"result", {{"info", "账号暂时无法登录"}}}}; break;
+            case Mode::Error: reply = {{"error", {{"code", 1001}, {"msg", "refused"}}}, {"result", json::object()}}; break;
+            case Mode::Nothing: reply = {{"result", json::object()}}; break;
+            default: {
+                if (!byToken) {
+                    const std::string& uuid = *Field(r.fields, "uuid");
+                    auto [it, fresh] = userOfUuid.try_emplace(uuid, nextUser);
+                    if (fresh) ++nextUser;
+                    std::string token = NewToken("guest");
+                    userOfToken[token] = it->second;
+                    reply = {{"result", {{"token", token}}}};
+                    break;
+                }
+                const std::string* token = Field(r.fields, "token");
+                auto it = token ? userOfToken.find(*token) : userOfToken.end();
+                if (it == userOfToken.end()) {
+                    reply = {{"result", {{"info", "登录已失效，请重新登录"}}}};
+                    break;
+                }
+                std::string next = NewToken("login");
+                userOfToken[next] = it->second;
+                reply = {{"result",
+                          {{"tcpsrv", {{"ip", options.hallHost}, {"port", options.hallPort}}},
+                           {"userId", std::to_string(it->second)},
+                           {"token", next},
+                           {"authorCode", NewToken("author")},
+                           {"jwttoken", NewToken("jwt")}}}};
+            }
+        }
+        res.set_content(reply.dump(), "application/json");
+    }
+
+    void City(const httplib::Request& req, httplib::Response& res) {
+        std::unique_lock lock(m);
+        requests.push_back(Request{req.method, req.path, "", {}});
+        Log(req.method + " " + req.path);
+        if (!Misbehave(options.mode, lock, res)) return;
+        json loc = options.mode == Mode::Nothing ? json::array({"中国"}) : json::array({"中国", options.city});
+        res.set_content(json{{"loc", loc}}.dump(), "application/json");
+    }
+};
+
+LoginService::LoginService() : LoginService(Options{}) {}
+
+LoginService::LoginService(Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    auto& s = impl_->server;
+    s.set_payload_max_length(kMaxBody);
+    s.set_read_timeout(5, 0);
+    s.set_write_timeout(5, 0);
+    s.set_keep_alive_max_count(1);
+    s.Post("/open/v4/user/createGuest", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, false); });
+    s.Post("/open/v4/user/loginByToken", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, true); });
+    s.Get("/api/iploc5/search/city", [this](const httplib::Request& q, httplib::Response& r) { impl_->City(q, r); });
+}
+
+LoginService::~LoginService() { Stop(); }
+
+uint16_t LoginService::Start(uint16_t port) {
+    auto& s = impl_->server;
+    int bound = port ? (s.bind_to_port("127.0.0.1", port) ? port : -1) : s.bind_to_any_port("127.0.0.1");
+    if (bound <= 0) throw std::runtime_error("login service: cannot listen on 127.0.0.1:" + std::to_string(port));
+    impl_->port = static_cast<uint16_t>(bound);
+    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    while (!s.is_running()) std::this_thread::yield();
+    return impl_->port;
+}
+
+void LoginService::Stop() {
+    {
+        std::lock_guard lock(impl_->m);
+        impl_->stopping = true;
+        impl_->cv.notify_all();
+    }
+    if (impl_->thread.joinable()) {
+        impl_->server.stop();
+        impl_->thread.join();
+    }
+}
+
+uint16_t LoginService::port() const { return impl_->port; }
+std::string LoginService::url() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
+
+void LoginService::SetMode(Mode mode) {
+    std::lock_guard lock(impl_->m);
+    impl_->options.mode = mode;
+}
+
+void LoginService::SetHall(std::string host, int port) {
+    std::lock_guard lock(impl_->m);
+    impl_->options.hallHost = std::move(host);
+    impl_->options.hallPort = port;
+}
+
+void LoginService::ReleaseStalled() {
+    std::lock_guard lock(impl_->m);
+    ++impl_->releaseEpoch;
+    impl_->cv.notify_all();
+}
+
+int LoginService::Stalled() const {
+    std::lock_guard lock(impl_->m);
+    return impl_->stalled;
+}
+
+std::vector<LoginService::Request> LoginService::Requests() const {
+    std::lock_guard lock(impl_->m);
+    return impl_->requests;
+}
+
+size_t LoginService::CountOf(std::string_view path) const {
+    std::lock_guard lock(impl_->m);
+    size_t n = 0;
+    for (const auto& r : impl_->requests)
+        if (r.path == path) ++n;
+    return n;
+}
+
+const char* LoginService::ModeName(Mode mode) {
+    for (const auto& m : kModes)
+        if (m.mode == mode) return m.name;
+    return "?";
+}
+
+bool LoginService::ParseMode(std::string_view name, Mode& out) {
+    for (const auto& m : kModes)
+        if (name == m.name) {
+            out = m.mode;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace devserver

@@ -1,0 +1,375 @@
+#include "platform/web/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "platform/core/Engine.h"
+#include "platform/web/WWWForm.h"
+
+namespace engine {
+
+struct WebRequest::Impl {
+    Method method;
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> requestHeaders;
+    std::string body;
+    std::string contentType;
+    int timeoutSeconds = 0;
+    std::string filePath;
+    bool discardBody = false;
+    uint64_t maxBodyBytes = 0;  // 0: the default of the body's destination
+
+    bool sent = false;
+    bool done = false;
+    Result result = Result::InProgress;
+    long responseCode = 0;
+    std::string error;
+    std::string statusLine;
+    std::vector<uint8_t> data;
+    std::vector<std::pair<std::string, std::string>> headers;
+    uint64_t received = 0;
+    uint64_t expected = 0;
+
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::FILE* file = nullptr;
+    bool overflow = false;
+    bool writeFailed = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    uint64_t Bound() const {
+        if (maxBodyBytes) return maxBodyBytes;
+        return filePath.empty() ? kDefaultMaxBodyBytes : std::numeric_limits<uint64_t>::max();
+    }
+};
+
+namespace {
+
+constexpr size_t kMaxResponseHeaders = 256;
+constexpr long kMaxConnectionsPerHost = 8;
+constexpr long kMaxConnections = 64;
+
+// The shared transfer queue. Main thread only.
+struct Transfers {
+    CURLM* multi = nullptr;
+    std::unordered_set<WebRequest::Impl*> live;
+    int renderHook = -1;
+};
+
+Transfers& Queue() {
+    static Transfers t;
+    return t;
+}
+
+void Release(WebRequest::Impl& r) {
+    auto& q = Queue();
+    if (r.easy) {
+        if (q.multi) curl_multi_remove_handle(q.multi, r.easy);
+        curl_easy_cleanup(r.easy);
+        r.easy = nullptr;
+    }
+    if (r.headerList) {
+        curl_slist_free_all(r.headerList);
+        r.headerList = nullptr;
+    }
+    if (r.file) {
+        std::fclose(r.file);
+        r.file = nullptr;
+    }
+    q.live.erase(&r);
+}
+
+void Complete(WebRequest::Impl& r, WebRequest::Result result, std::string error) {
+    r.result = result;
+    r.error = std::move(error);
+    r.done = true;
+    Release(r);
+    if (result != WebRequest::Result::Success && !r.filePath.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(r.filePath, ec);
+    }
+}
+
+void AbortAll() {
+    auto live = Queue().live;
+    for (auto* r : live) Complete(*r, WebRequest::Result::ConnectionError, "Request aborted");
+}
+
+void EnsureQueue() {
+    static std::once_flag global;
+    std::call_once(global, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("web requests: libcurl did not start");
+        // A reset of the engine ends every transfer; the pump is registered again on next use.
+        Engine::AddResetHook([] {
+            AbortAll();
+            Queue().renderHook = -1;
+        });
+    });
+    auto& q = Queue();
+    if (!q.multi) {
+        q.multi = curl_multi_init();
+        if (!q.multi) throw std::runtime_error("web requests: no transfer queue");
+        // Requests beyond these wait their turn inside the queue: thousands of requests must not
+        // cost thousands of sockets at once, nor flood one server.
+        curl_multi_setopt(q.multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+        curl_multi_setopt(q.multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
+    }
+    if (q.renderHook < 0) q.renderHook = Engine::AddRenderHook([] { WebRequest::Pump(); });
+}
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
+    auto& r = *static_cast<WebRequest::Impl*>(user);
+    const size_t n = size * count;
+    if (r.received + n > r.Bound()) {
+        r.overflow = true;
+        return 0;  // ends the transfer
+    }
+    if (r.file) {
+        if (std::fwrite(ptr, 1, n, r.file) != n) {
+            r.writeFailed = true;
+            return 0;
+        }
+    } else if (!r.discardBody) {
+        r.data.insert(r.data.end(), ptr, ptr + n);
+    }
+    r.received += n;
+    return n;
+}
+
+size_t OnHeader(char* ptr, size_t size, size_t count, void* user) {
+    auto& r = *static_cast<WebRequest::Impl*>(user);
+    const size_t n = size * count;
+    std::string_view line(ptr, n);
+    if (line.starts_with("HTTP/")) {
+        // A new response (after a redirect or an interim answer) replaces the headers.
+        r.statusLine = Trim(line);
+        r.headers.clear();
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos && r.headers.size() < kMaxResponseHeaders) {
+        r.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    }
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
+    auto& r = *static_cast<WebRequest::Impl*>(user);
+    r.expected = dltotal > 0 ? static_cast<uint64_t>(dltotal) : 0;
+    return 0;
+}
+
+void Finish(WebRequest::Impl& r, CURLcode code) {
+    long status = 0;
+    curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
+    r.responseCode = status;
+    if (r.overflow || code == CURLE_FILESIZE_EXCEEDED) {
+        Complete(r, WebRequest::Result::DataProcessingError,
+                 "Response body larger than the bound of " + std::to_string(r.Bound()) + " bytes");
+    } else if (r.writeFailed) {
+        Complete(r, WebRequest::Result::DataProcessingError, "Cannot write the file " + r.filePath);
+    } else if (code != CURLE_OK) {
+        std::string text = r.errorBuffer[0] ? std::string(r.errorBuffer) : std::string(curl_easy_strerror(code));
+        Complete(r, WebRequest::Result::ConnectionError, std::move(text));
+    } else if (status >= 400) {
+        std::string text = r.statusLine.empty() ? "HTTP error " + std::to_string(status) : r.statusLine;
+        r.data.clear();
+        Complete(r, WebRequest::Result::ProtocolError, std::move(text));
+    } else {
+        Complete(r, WebRequest::Result::Success, "");
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WebRequest> WebRequest::Get(std::string url) { return std::make_unique<WebRequest>(Method::Get, std::move(url)); }
+
+std::unique_ptr<WebRequest> WebRequest::Head(std::string url) {
+    auto r = std::make_unique<WebRequest>(Method::Head, std::move(url));
+    r->DiscardBody();
+    return r;
+}
+
+std::unique_ptr<WebRequest> WebRequest::Post(std::string url, const WWWForm& form) {
+    return Post(std::move(url), form.Encode(), WWWForm::kContentType);
+}
+
+std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+    auto r = std::make_unique<WebRequest>(Method::Post, std::move(url));
+    r->impl_->body = std::move(body);
+    r->impl_->contentType = std::move(contentType);
+    return r;
+}
+
+WebRequest::WebRequest(Method method, std::string url) : impl_(std::make_unique<Impl>()) {
+    impl_->method = method;
+    impl_->url = std::move(url);
+}
+
+WebRequest::~WebRequest() {
+    if (impl_->sent && !impl_->done) Complete(*impl_, Result::ConnectionError, "Request aborted");
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+    impl_->requestHeaders.emplace_back(std::move(name), std::move(value));
+}
+void WebRequest::SetTimeout(int seconds) { impl_->timeoutSeconds = seconds > 0 ? seconds : 0; }
+void WebRequest::DownloadToFile(std::string path) { impl_->filePath = std::move(path); }
+void WebRequest::DiscardBody() { impl_->discardBody = true; }
+void WebRequest::SetMaxBodyBytes(uint64_t bytes) { impl_->maxBodyBytes = bytes; }
+
+void WebRequest::Send() {
+    Impl& r = *impl_;
+    if (r.sent) return;
+    if (!Engine::IsMainThread()) throw std::logic_error("WebRequest::Send off the main thread");
+    EnsureQueue();
+    r.sent = true;
+
+    if (!r.filePath.empty()) {
+        std::error_code ec;
+        auto parent = std::filesystem::path(r.filePath).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        r.file = std::fopen(r.filePath.c_str(), "wb");
+        if (!r.file) {
+            std::string path = std::move(r.filePath);
+            r.filePath.clear();  // nothing of ours to remove
+            Complete(r, Result::DataProcessingError, "Cannot open the file " + path);
+            return;
+        }
+    }
+
+    r.easy = curl_easy_init();
+    if (!r.easy) {
+        Complete(r, Result::ConnectionError, "Cannot create the request");
+        return;
+    }
+    CURL* e = r.easy;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "gamehall-client");
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &r);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &r);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &r);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    if (r.timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds) * 1000L);
+    if (r.maxBodyBytes) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+
+    switch (r.method) {
+        case Method::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
+        case Method::Post:
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+            if (!r.contentType.empty()) r.headerList = curl_slist_append(r.headerList, ("Content-Type: " + r.contentType).c_str());
+            // The body goes at once, without waiting for an interim answer.
+            r.headerList = curl_slist_append(r.headerList, "Expect:");
+            break;
+        case Method::Get: break;
+    }
+    for (const auto& [name, value] : r.requestHeaders)
+        r.headerList = curl_slist_append(r.headerList, (name + ": " + value).c_str());
+    if (r.headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);
+
+    auto& q = Queue();
+    if (curl_multi_add_handle(q.multi, e) != CURLM_OK) {
+        Complete(r, Result::ConnectionError, "Cannot queue the request");
+        return;
+    }
+    q.live.insert(&r);
+}
+
+void WebRequest::Abort() {
+    if (impl_->sent && !impl_->done) Complete(*impl_, Result::ConnectionError, "Request aborted");
+}
+
+void WebRequest::Pump() {
+    auto& q = Queue();
+    if (!q.multi || q.live.empty()) return;
+    int running = 0;
+    curl_multi_perform(q.multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(q.multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        void* priv = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        auto* r = static_cast<Impl*>(priv);
+        if (r && q.live.count(r)) Finish(*r, msg->data.result);
+    }
+}
+
+void WebRequest::WaitForActivity(int maxMs) {
+    auto& q = Queue();
+    if (!q.multi || q.live.empty() || maxMs <= 0) return;
+    curl_multi_poll(q.multi, nullptr, 0, maxMs, nullptr);
+}
+
+size_t WebRequest::InFlightCount() { return Queue().live.size(); }
+
+const std::string& WebRequest::url() const { return impl_->url; }
+WebRequest::Method WebRequest::method() const { return impl_->method; }
+bool WebRequest::isSent() const { return impl_->sent; }
+bool WebRequest::isDone() const { return impl_->done; }
+WebRequest::Result WebRequest::result() const { return impl_->result; }
+bool WebRequest::HasError() const { return impl_->done && impl_->result != Result::Success; }
+long WebRequest::responseCode() const { return impl_->responseCode; }
+const std::string& WebRequest::error() const { return impl_->error; }
+
+const std::vector<uint8_t>& WebRequest::data() const {
+    static const std::vector<uint8_t> kNone;
+    return impl_->done ? impl_->data : kNone;
+}
+
+std::string WebRequest::text() const {
+    const auto& d = data();
+    return std::string(d.begin(), d.end());
+}
+
+const std::string* WebRequest::GetResponseHeader(std::string_view name) const {
+    for (const auto& [n, v] : impl_->headers)
+        if (SameNameIgnoringCase(n, name)) return &v;
+    return nullptr;
+}
+
+const std::vector<std::pair<std::string, std::string>>& WebRequest::responseHeaders() const { return impl_->headers; }
+
+float WebRequest::downloadProgress() const {
+    const Impl& r = *impl_;
+    if (r.done && r.result == Result::Success) return 1.0f;
+    if (r.expected == 0) return 0.0f;
+    return std::min(1.0f, static_cast<float>(static_cast<double>(r.received) / static_cast<double>(r.expected)));
+}
+
+uint64_t WebRequest::downloadedBytes() const { return impl_->received; }
+
+WebRequest::operator WaitUntil() const {
+    const Impl* r = impl_.get();
+    return WaitUntil{[r] { return r->done; }};
+}
+
+}  // namespace engine
