@@ -1,9 +1,11 @@
 #include "platform/packages/ResourcePackage.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/PackageCore.h"
