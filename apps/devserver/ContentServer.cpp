@@ -87,54 +87,41 @@ struct ContentServer::Impl {
                 --stalled;
             }
         }
-        Answer(name, range, fault, res);
+        const int status = Answer(name, range, fault, res);
         std::lock_guard lock(m);
-        requests.push_back({req.path, range, res.status});
-        if (log) log("content " + req.path + (range.empty() ? "" : " " + range) + " -> " + std::to_string(res.status));
+        requests.push_back({req.path, range, status});
+        if (log) log("content " + req.path + (range.empty() ? "" : " " + range) + " -> " + std::to_string(status));
     }
 
-    void Answer(const std::string& name, const std::string& range, Fault fault, httplib::Response& res) {
+    // Error answers carry no body: the HTTP library would apply a request's range to one. A
+    // body is handed over whole and the library answers the range (206 with Content-Range).
+    int Answer(const std::string& name, const std::string& range, Fault fault, httplib::Response& res) {
         switch (fault) {
-            case Fault::Fail: res.status = 500; res.set_content("stand-in failure", "text/plain"); return;
-            case Fault::NotFound: res.status = 404; res.set_content("not here", "text/plain"); return;
-            case Fault::Stall: res.status = 503; res.set_content("stalled", "text/plain"); return;
+            case Fault::Fail: return res.status = 500;
+            case Fault::NotFound: return res.status = 404;
+            case Fault::Stall: return res.status = 503;
             default: break;
         }
-        std::string body;
-        if (!IsPlainName(name) || !Read(folder + "/" + name, body)) {
-            res.status = 404;
-            res.set_content("no such file", "text/plain");
-            return;
-        }
+        auto body = std::make_shared<std::string>();
+        if (!IsPlainName(name) || !Read(folder + "/" + name, *body)) return res.status = 404;
         if (fault == Fault::WrongBody)
-            for (auto& c : body) c = static_cast<char>(c ^ 0x5a);
-        uint64_t first = 0, last = body.empty() ? 0 : body.size() - 1;
-        bool partial = false;
-        if (!range.empty()) {
-            if (!ParseRange(range, body.size(), first, last) || first >= body.size()) {
-                res.status = 416;
-                res.set_header("Content-Range", "bytes */" + std::to_string(body.size()));
-                return;
-            }
-            partial = true;
+            for (auto& c : *body) c = static_cast<char>(c ^ 0x5a);
+        uint64_t first = 0, last = 0;
+        if (!range.empty() && (!ParseRange(range, body->size(), first, last) || first >= body->size())) {
+            res.set_header("Content-Range", "bytes */" + std::to_string(body->size()));
+            return res.status = 416;
         }
-        std::string slice = body.empty() ? body : body.substr(first, last - first + 1);
-        res.status = partial ? 206 : 200;
-        if (partial)
-            res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
-                                                std::to_string(body.size()));
         if (fault == Fault::CutShort) {
-            // The whole length announced, half of it sent, then the connection dropped.
-            auto data = std::make_shared<std::string>(std::move(slice));
-            const size_t cut = data->size() / 2;
-            res.set_content_provider(data->size(), "application/octet-stream",
-                                     [data, cut](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset < cut) sink.write(data->data() + offset, cut - offset);
+            // The whole length announced, half of what was asked for sent, then the connection dropped.
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (length / 2 > 0) sink.write(body->data() + offset, length / 2);
                                          return false;
                                      });
-            return;
+        } else {
+            res.set_content(std::move(*body), "application/octet-stream");
         }
-        res.set_content(std::move(slice), "application/octet-stream");
+        return range.empty() ? 200 : 206;
     }
 
     static bool Read(const std::string& path, std::string& out) {

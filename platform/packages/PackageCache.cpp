@@ -63,13 +63,14 @@ std::string PackageCache::VersionPath() const {
 }
 
 bool PackageCache::Verify(const PackageBundle& bundle) {
-    if (auto it = verified_.find(bundle.name); it != verified_.end()) {
-        if (it->second == bundle.sha256) return true;
-        verified_.erase(it);
-    }
     const std::string path = FilePath(bundle.name);
     std::error_code ec;
     auto size = fs::file_size(path, ec);
+    if (auto it = verified_.find(bundle.name); it != verified_.end()) {
+        // Hashed once per session; a file removed or resized since then is checked again.
+        if (!ec && size == bundle.size && it->second == bundle.sha256) return true;
+        verified_.erase(it);
+    }
     if (ec) return false;
     auto digest = size == bundle.size ? Sha256::OfFile(path) : std::nullopt;
     if (!digest || *digest != bundle.sha256) {

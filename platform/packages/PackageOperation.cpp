@@ -146,8 +146,7 @@ void OperationSystem::AbortPackage(const std::string& package, const std::string
     auto running = o.running;  // callbacks may start or abort others
     for (auto& op : running) {
         if (op->packageName() != package || op->IsDone()) continue;
-        op->OnAbort();
-        op->Fail(why);
+        op->Abort(why);
     }
     if (!o.inUpdate) {
         std::erase_if(o.running, [](const auto& op) { return op->IsDone(); });

@@ -45,6 +45,11 @@ protected:
     virtual void OnUpdate() = 0;
     // The operation ends without completing (its package is destroyed): release what it holds.
     virtual void OnAbort() {}
+    // Ends the operation as failed with why; the default releases (OnAbort), then fails.
+    virtual void Abort(std::string why) {
+        OnAbort();
+        Fail(std::move(why));
+    }
 
     void Succeed();
     void Fail(std::string error);

@@ -47,6 +47,7 @@ private:
     struct Job;
     void OnUpdate() override;
     void OnAbort() override;
+    void Abort(std::string why) override { End(false, std::move(why)); }
     void StartJob(Job& job);
     void FinishJob(Job& job);
     void StopAll();

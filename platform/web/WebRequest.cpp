@@ -146,7 +146,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
     auto& r = *static_cast<WebRequest::Impl*>(user);
     const size_t n = size * count;
-    if (r.received + n > r.Bound()) {
+    if (!r.dropBody && r.received + n > r.Bound()) {
         r.overflow = true;
         return 0;  // ends the transfer
     }
@@ -175,7 +175,7 @@ size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
     } else if (!r.discardBody) {
         r.data.insert(r.data.end(), ptr, ptr + n);
     }
-    r.received += n;
+    if (!r.dropBody) r.received += n;
     return n;
 }
 
@@ -317,7 +317,8 @@ void WebRequest::Send() {
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &r);
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     if (r.timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds) * 1000L);
-    if (r.maxBodyBytes) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+    // A resumed download checks its bound as the bytes come, so an error answer's length is no error.
+    if (r.maxBodyBytes && !r.resume) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
 
     switch (r.method) {
         case Method::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
