@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 // The bundle a held handle reads from, or null.
-AssetBundle* HeldBundle(const std::weak_ptr<PackageCore>& weak, const std::string& bundle, uint64_t generation, bool holding) {
+AssetBundle* HeldBundleOf(const std::weak_ptr<PackageCore>& weak, const std::string& bundle, uint64_t generation, bool holding) {
     auto core = weak.lock();
     if (!core || !holding || core->generation != generation) return nullptr;
     auto it = core->loaded.find(bundle);
@@ -87,23 +87,21 @@ bool HandleBase::Acquire() {
 
 // ---- one asset
 
-AssetHandle::AssetHandle(std::shared_ptr<PackageCore> core, std::string location, bool async, const char* wantedType)
-    : HandleBase(std::move(core), std::move(location), async) {
-    wantedType_ = wantedType;
-}
+AssetBundle* HandleBase::HeldBundle() const { return engine::HeldBundleOf(core_, bundle_, generation_, holding_); }
+
+AssetHandle::AssetHandle(std::shared_ptr<PackageCore> core, std::string location, bool async, Typed typed)
+    : HandleBase(std::move(core), std::move(location), async), typed_(typed) {}
 
 Object* AssetHandle::AssetObject() const {
-    return HeldBundle(core_, bundle_, generation_, holding_) && Status() == EOperationStatus::Succeed ? asset_ : nullptr;
+    return HeldBundleOf(core_, bundle_, generation_, holding_) && Status() == EOperationStatus::Succeed ? asset_ : nullptr;
 }
 
 void AssetHandle::LoadNow() {
     if (!Acquire()) return;
-    AssetBundle* b = HeldBundle(core_, bundle_, generation_, holding_);
+    AssetBundle* b = HeldBundleOf(core_, bundle_, generation_, holding_);
     std::string error;
-    Object* o = b ? b->LoadAsset(location_, &error) : nullptr;
+    Object* o = !b ? nullptr : typed_.load ? typed_.load(*b, location_, &error) : b->LoadAsset(location_, &error);
     if (!o) return Fail("cannot load " + location_ + ": " + (b ? error : "it is a raw file"));
-    if (wantedType_ && std::string(o->GetTypeName()) != wantedType_)
-        return Fail(location_ + " is a " + o->GetTypeName() + ", not a " + wantedType_);
     asset_ = o;
     Succeed();
 }
@@ -112,17 +110,15 @@ void AssetHandle::OnUpdate() {
     if (step_ == 0) {
         step_ = 1;
         if (!Acquire()) return;
-        AssetBundle* b = HeldBundle(core_, bundle_, generation_, holding_);
+        AssetBundle* b = HeldBundleOf(core_, bundle_, generation_, holding_);
         if (!b) return Fail(location_ + " is a raw file");
-        request_ = b->LoadAssetAsync(location_);
+        request_ = typed_.loadAsync ? typed_.loadAsync(*b, location_) : b->LoadAssetAsync(location_);
         return;
     }
     if (!request_.isDone()) return;
-    if (!HeldBundle(core_, bundle_, generation_, holding_)) return Fail("the assets of the package were unloaded");
+    if (!HeldBundleOf(core_, bundle_, generation_, holding_)) return Fail("the assets of the package were unloaded");
     Object* o = request_.asset();
     if (!o) return Fail("cannot load " + location_ + ": " + request_.error());
-    if (wantedType_ && std::string(o->GetTypeName()) != wantedType_)
-        return Fail(location_ + " is a " + o->GetTypeName() + ", not a " + wantedType_);
     asset_ = o;
     Succeed();
 }
@@ -160,7 +156,7 @@ SubAssetsHandle::SubAssetsHandle(std::shared_ptr<PackageCore> core, std::string 
 
 void SubAssetsHandle::LoadNow() {
     if (!Acquire()) return;
-    AssetBundle* b = HeldBundle(core_, bundle_, generation_, holding_);
+    AssetBundle* b = HeldBundleOf(core_, bundle_, generation_, holding_);
     std::string error;
     asset_ = b ? b->LoadAsset(location_, &error) : nullptr;
     if (!asset_) return Fail("cannot load " + location_ + ": " + (b ? error : "it is a raw file"));
@@ -171,7 +167,7 @@ void SubAssetsHandle::OnUpdate() { LoadNow(); }
 
 std::vector<Object*> SubAssetsHandle::AllAssetObjects() const {
     std::vector<Object*> out;
-    if (!HeldBundle(core_, bundle_, generation_, holding_) || !asset_) return out;
+    if (!HeldBundleOf(core_, bundle_, generation_, holding_) || !asset_) return out;
     if (auto* atlas = dynamic_cast<SpriteAtlas*>(asset_)) {
         for (auto* s : atlas->GetSprites()) out.push_back(s);
     } else {
@@ -193,7 +189,7 @@ AllAssetsHandle::AllAssetsHandle(std::shared_ptr<PackageCore> core, std::string 
 
 void AllAssetsHandle::LoadNow() {
     if (!Acquire()) return;
-    AssetBundle* b = HeldBundle(core_, bundle_, generation_, holding_);
+    AssetBundle* b = HeldBundleOf(core_, bundle_, generation_, holding_);
     if (!b) return Fail(location_ + " is a raw file");
     for (const auto& name : b->GetAllAssetNames()) {
         std::string error;
@@ -207,7 +203,7 @@ void AllAssetsHandle::LoadNow() {
 void AllAssetsHandle::OnUpdate() { LoadNow(); }
 
 std::vector<Object*> AllAssetsHandle::AllAssetObjects() const {
-    return HeldBundle(core_, bundle_, generation_, holding_) ? assets_ : std::vector<Object*>{};
+    return HeldBundleOf(core_, bundle_, generation_, holding_) ? assets_ : std::vector<Object*>{};
 }
 
 // ---- raw files
@@ -266,7 +262,7 @@ void SceneHandle::OnUpdate() {
     if (step_ == 0) {
         step_ = 1;
         if (!Acquire()) return;
-        AssetBundle* b = HeldBundle(core_, bundle_, generation_, holding_);
+        AssetBundle* b = HeldBundleOf(core_, bundle_, generation_, holding_);
         std::string error;
         auto* text = b ? b->LoadAsset<TextAsset>(location_, &error) : nullptr;
         if (!text) return Fail("cannot load the scene " + location_ + ": " + (b ? error : "it is a raw file"));

@@ -38,12 +38,13 @@ protected:
     HandleBase(std::shared_ptr<PackageCore> core, std::string location, bool async);
     // Loads the asset's bundle and takes a hold on it; false with Fail called.
     bool Acquire();
+    // The held bundle, or null (released, unloaded, a raw file).
+    AssetBundle* HeldBundle() const;
     void OnAbort() override;
 
     std::weak_ptr<PackageCore> core_;
     std::string location_;
     std::string bundle_;
-    const char* wantedType_ = nullptr;  // a typed load: the type name the asset must have
     uint64_t generation_ = 0;
     bool holding_ = false;
     bool async_;
@@ -53,12 +54,28 @@ class InstantiateOperation;
 
 class AssetHandle final : public HandleBase {
 public:
-    AssetHandle(std::shared_ptr<PackageCore> core, std::string location, bool async, const char* wantedType);
+    // A typed load: the bundle's load of one type (a texture loads as a sprite too).
+    struct Typed {
+        Object* (*load)(AssetBundle&, std::string_view, std::string*) = nullptr;
+        AssetBundleRequest (*loadAsync)(AssetBundle&, std::string_view) = nullptr;
+    };
+    template <class T>
+    static Typed TypedAs() {
+        return {[](AssetBundle& b, std::string_view n, std::string* e) -> Object* { return b.LoadAsset<T>(n, e); },
+                [](AssetBundle& b, std::string_view n) { return b.LoadAssetAsync<T>(n); }};
+    }
+
+    AssetHandle(std::shared_ptr<PackageCore> core, std::string location, bool async, Typed typed);
     // The loaded asset, or null.
     Object* AssetObject() const;
+    // The asset seen as a T: the loaded object when it is one, else the bundle's T of the same
+    // asset (a sprite of a texture); null when there is none.
     template <class T>
     T* GetAssetObject() const {
-        return dynamic_cast<T*>(AssetObject());
+        Object* o = AssetObject();
+        if (auto* t = dynamic_cast<T*>(o)) return t;
+        AssetBundle* b = o ? HeldBundle() : nullptr;
+        return b ? b->LoadAsset<T>(location(), nullptr) : nullptr;
     }
     // A new instance of a loaded template (under parent when given), or null when the asset is
     // not a template.
@@ -71,6 +88,7 @@ public:
 
 private:
     void OnUpdate() override;
+    Typed typed_;
     AssetBundleRequest request_;
     Object* asset_ = nullptr;
     int step_ = 0;

@@ -144,10 +144,10 @@ bool ResourcePackage::CheckLocationValid(const std::string& location) const {
     return core_->manifest && core_->manifest->FindAsset(location);
 }
 
-std::shared_ptr<AssetHandle> ResourcePackage::LoadAssetSync(const std::string& location) { return LoadTyped(location, nullptr, false); }
-std::shared_ptr<AssetHandle> ResourcePackage::LoadAssetAsync(const std::string& location) { return LoadTyped(location, nullptr, true); }
+std::shared_ptr<AssetHandle> ResourcePackage::LoadAssetSync(const std::string& location) { return LoadTyped(location, {}, false); }
+std::shared_ptr<AssetHandle> ResourcePackage::LoadAssetAsync(const std::string& location) { return LoadTyped(location, {}, true); }
 
-std::shared_ptr<AssetHandle> ResourcePackage::LoadTyped(const std::string& location, const char* type, bool async) {
+std::shared_ptr<AssetHandle> ResourcePackage::LoadTyped(const std::string& location, AssetHandle::Typed type, bool async) {
     return async ? AsyncHandle<AssetHandle>(core_, location, true, type) : SyncHandle<AssetHandle>(core_, location, false, type);
 }
 

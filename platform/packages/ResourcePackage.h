@@ -70,14 +70,14 @@ public:
 
     std::shared_ptr<AssetHandle> LoadAssetSync(const std::string& location);
     std::shared_ptr<AssetHandle> LoadAssetAsync(const std::string& location);
-    // Typed loads fail when the asset is of another type.
+    // Typed loads fail when the asset is of another type (a texture loads as a sprite too).
     template <class T>
     std::shared_ptr<AssetHandle> LoadAssetSync(const std::string& location) {
-        return LoadTyped(location, T::kTypeName, false);
+        return LoadTyped(location, AssetHandle::TypedAs<T>(), false);
     }
     template <class T>
     std::shared_ptr<AssetHandle> LoadAssetAsync(const std::string& location) {
-        return LoadTyped(location, T::kTypeName, true);
+        return LoadTyped(location, AssetHandle::TypedAs<T>(), true);
     }
     std::shared_ptr<SubAssetsHandle> LoadSubAssetsSync(const std::string& location);
     std::shared_ptr<SubAssetsHandle> LoadSubAssetsAsync(const std::string& location);
@@ -99,7 +99,7 @@ public:
     void Destroy();
 
 private:
-    std::shared_ptr<AssetHandle> LoadTyped(const std::string& location, const char* type, bool async);
+    std::shared_ptr<AssetHandle> LoadTyped(const std::string& location, AssetHandle::Typed typed, bool async);
     std::shared_ptr<PackageCore> core_;
 };
 
