@@ -266,9 +266,9 @@ GameObject* InstantiateNode(const Node& root, TemplateReadContext& ctx, const st
 class AssetContext final : public TemplateReadContext, public TemplateWriteContext {
 public:
     AssetContext(const Prefab::AssetResolver* resolver, std::string source) : resolver_(resolver), source_(std::move(source)) {}
-    Object* ResolveAsset(std::string_view reference) override {
+    Object* ResolveAsset(std::string_view reference, const char* typeName) override {
         if (reference.empty()) return nullptr;
-        Object* o = resolver_ && *resolver_ ? (*resolver_)(reference) : nullptr;
+        Object* o = resolver_ && *resolver_ ? (*resolver_)(reference, typeName) : nullptr;
         if (!o) Debug::LogWarning(source_ + ": no asset '" + std::string(reference) + "' for a reference");
         return o;
     }
@@ -282,7 +282,7 @@ private:
 // References of a live copy: the very objects the original refers to.
 class CloneContext final : public TemplateReadContext, public TemplateWriteContext {
 public:
-    Object* ResolveAsset(std::string_view reference) override {
+    Object* ResolveAsset(std::string_view reference, const char*) override {
         if (reference.size() < 2 || reference[0] != '@') return nullptr;
         size_t i = 0;
         for (char ch : reference.substr(1)) {
