@@ -1,6 +1,8 @@
 #include "services/config/Configs.h"
 
+#include "framework/logging/MJDebug.h"
 #include "platform/core/Application.h"
+#include "platform/core/Debug.h"
 #include "services/config/ClientSettings.h"
 #include "services/config/MjConfigs.h"
 #include "services/hooks/FishingGlobalsHook.h"
@@ -76,6 +78,18 @@ void Configs::LoadSettings() {
     resPlayMode = MjConfigs::resPlayMode();
     bundleVersion = MjConfigs::bundleVersion;
     bundleVersionCode = MjConfigs::bundleVersionCode;
+    ApplyLogBufferSetting();
+}
+
+void Configs::ApplyLogBufferSetting() {
+    constexpr int kDefault = static_cast<int>(framework::MJDebug::kDefaultBufferBytes);
+    int bytes = ClientSettings::GetInt("log.bufferBytes", kDefault);
+    if (bytes <= 0) {
+        engine::Debug::LogWarning("Configs: the setting \"log.bufferBytes\" must be a positive number of bytes; using " +
+                                  std::to_string(kDefault) + " instead");
+        bytes = kDefault;
+    }
+    framework::MJDebug::SetBufferBytes(static_cast<size_t>(bytes));
 }
 
 void Configs::Reset() {

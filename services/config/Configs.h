@@ -76,6 +76,8 @@ public:
 
     // Reads the settings file (ClientSettings) into the setting-backed fields of both classes.
     static void LoadSettings();
+    // The log buffer's bound from "log.bufferBytes" (a positive byte count).
+    static void ApplyLogBufferSetting();
     // Back to the build's values (tests).
     static void Reset();
 };

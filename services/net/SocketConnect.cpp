@@ -610,7 +610,7 @@ std::vector<uint8_t> SocketConnect::BuildFrame(std::string_view text, int32_t co
     frame[1] = static_cast<uint8_t>(hex[(n >> 8) & 15]);
     frame[2] = static_cast<uint8_t>(hex[(n >> 4) & 15]);
     frame[3] = static_cast<uint8_t>(hex[n & 15]);
-    std::memcpy(frame.data() + 4, text.data(), n);
+    if (n > 0) std::memcpy(frame.data() + 4, text.data(), n);  // an empty view may hold no pointer
     FTCode::xorCodeing(FTCode::FrameSeed(n, connectionSeed), std::span<uint8_t>(frame.data() + 4, n));
     return frame;
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "framework/logging/MJDebug.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/testing/EngineTest.h"
@@ -131,6 +132,26 @@ TEST_F(ConfigsTest, BadSettingsFilesAreReportedWithoutTheirContent) {
     EXPECT_EQ(ClientSettings::GetInt("a.n"), 5);
     EXPECT_TRUE(ClientSettings::GetBool("a.flag"));
     EXPECT_EQ(ClientSettings::GetString("a.none", "fb"), "fb");
+}
+
+TEST_F(ConfigsTest, LogBufferBoundComesFromTheSettings) {
+    using framework::MJDebug;
+    const struct {
+        const char* text;
+        size_t bytes;
+    } cases[] = {
+        {R"({"log":{"bufferBytes":1000}})", 1000},
+        {R"({"log":{"bufferBytes":-5}})", MJDebug::kDefaultBufferBytes},
+        {R"({"log":{"bufferBytes":"lots"}})", MJDebug::kDefaultBufferBytes},
+        {R"({})", MJDebug::kDefaultBufferBytes},
+    };
+    for (const auto& c : cases) {
+        MJDebug::SetBufferBytes(123);
+        ASSERT_TRUE(ClientSettings::LoadFromText(c.text));
+        Configs::LoadSettings();
+        EXPECT_EQ(MJDebug::BufferBytes(), c.bytes) << c.text;
+    }
+    MJDebug::SetBufferBytes(MJDebug::kDefaultBufferBytes);
 }
 
 }  // namespace
