@@ -295,12 +295,12 @@ Object* AssetBundle::LoadAssetAs(std::string_view assetName, const char* typeNam
         std::string why;
         if (!im.ReadPayload(e, &payload, &why)) return fail(why);
         im.decoding[i] = 1;
-        auto obj = DecodeAsset(e.type, payload, e.name, [this](std::string_view ref) { return Resolve(ref); }, &why);
+        auto obj = DecodeAsset(e.type, payload, e.name, [this](std::string_view ref, const char* type) { return Resolve(ref, type); }, &why);
         im.decoding[i] = 0;
         if (!obj) return fail("asset '" + e.name + "': " + why);
         if (auto* prefab = dynamic_cast<Prefab*>(obj.get())) {
-            prefab->SetAssetResolver([bundle = Ref<AssetBundle>(this)](std::string_view ref) -> Object* {
-                return bundle ? bundle->Resolve(ref) : nullptr;
+            prefab->SetAssetResolver([bundle = Ref<AssetBundle>(this)](std::string_view ref, const char* type) -> Object* {
+                return bundle ? bundle->Resolve(ref, type) : nullptr;
             });
         }
         im.loaded[i] = std::move(obj);
@@ -315,11 +315,11 @@ Object* AssetBundle::LoadAssetAs(std::string_view assetName, const char* typeNam
     return obj;
 }
 
-Object* AssetBundle::Resolve(std::string_view reference) {
+Object* AssetBundle::Resolve(std::string_view reference, const char* typeName) {
     if (reference.empty()) return nullptr;
     if (impl_->Find(reference) != Impl::kAmbiguous) {
         std::string why;
-        Object* o = LoadAssetAs(reference, nullptr, &why);
+        Object* o = LoadAssetAs(reference, typeName, &why);
         if (!o) Debug::LogWarning(why);
         return o;
     }

@@ -127,7 +127,7 @@ private:
     explicit AssetBundle(std::unique_ptr<Impl> impl);
     static AssetBundle* Open(std::unique_ptr<ReadStream> stream, uint64_t base, const std::string& source,
                              std::string* error);
-    Object* Resolve(std::string_view reference);
+    Object* Resolve(std::string_view reference, const char* typeName);
     Object* LoadAssetAs(std::string_view assetName, const char* typeName, std::string* error);
     AssetBundleRequest LoadAssetAsyncAs(std::string_view assetName, const char* typeName);
 

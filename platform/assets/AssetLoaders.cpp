@@ -64,7 +64,7 @@ class DecodeError : public std::runtime_error {
 
 Texture2D* TextureNamed(const AssetLookup& lookup, const json& j, const std::string& what) {
     if (!j.is_string()) throw DecodeError(what + ": \"texture\" must name a texture asset");
-    Object* o = lookup ? lookup(j.get<std::string>()) : nullptr;
+    Object* o = lookup ? lookup(j.get<std::string>(), Texture2D::kTypeName) : nullptr;
     auto* t = dynamic_cast<Texture2D*>(o);
     if (!t) throw DecodeError(what + ": no texture asset '" + j.get<std::string>() + "'");
     return t;

@@ -19,8 +19,9 @@
 
 namespace engine {
 
-// Finds another asset by name (the same bundle's, usually), or null.
-using AssetLookup = std::function<Object*(std::string_view name)>;
+// Finds another asset by name (the same bundle's, usually), as the type of that name when given,
+// or null.
+using AssetLookup = std::function<Object*(std::string_view name, const char* typeName)>;
 
 AssetType AssetTypeForPath(std::string_view path);
 

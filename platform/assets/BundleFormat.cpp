@@ -148,6 +148,7 @@ bool ReadToc(ReadStream& stream, uint64_t base, Toc* toc, std::string* error) {
     uint16_t deps = c.Get<uint16_t>();
     if (deps > kMaxDependencies) return Fail(error, "too many dependencies");
     for (uint16_t i = 0; i < deps && c.ok(); ++i) out.dependencies.push_back(c.Text());
+    if (!c.ok()) return Fail(error, "truncated table of contents, or a name over " + std::to_string(kMaxNameBytes) + " bytes");
     if (count > c.left() / kMinEntryBytes) return Fail(error, "asset count does not fit in the table of contents");
     out.entries.reserve(count);
     std::unordered_set<std::string_view> names;
@@ -169,7 +170,7 @@ bool ReadToc(ReadStream& stream, uint64_t base, Toc* toc, std::string* error) {
             return Fail(error, "asset '" + e.name + "' lies outside the payload area");
         out.entries.push_back(std::move(e));
     }
-    if (!c.ok()) return Fail(error, "truncated table of contents");
+    if (!c.ok()) return Fail(error, "truncated table of contents, or a name over " + std::to_string(kMaxNameBytes) + " bytes");
     if (c.left() != 0) return Fail(error, "table of contents has trailing bytes");
     for (auto& e : out.entries)
         if (!names.insert(e.name).second) return Fail(error, "duplicate asset name '" + e.name + "'");

@@ -28,12 +28,13 @@ class GameObject;
 class TemplateReadContext {
 public:
     virtual ~TemplateReadContext() = default;
-    // The asset a reference names, or null (and a warning logged) when there is none.
-    virtual Object* ResolveAsset(std::string_view reference) = 0;
+    // The asset a reference names, as the type of that name when given (a texture answers as a
+    // sprite); null (and a warning logged) when there is none.
+    virtual Object* ResolveAsset(std::string_view reference, const char* typeName) = 0;
 
     template <class T>
     T* Resolve(std::string_view reference) {
-        return dynamic_cast<T*>(ResolveAsset(reference));
+        return dynamic_cast<T*>(ResolveAsset(reference, T::kTypeName));
     }
 };
 

@@ -167,14 +167,17 @@ json NodeToJson(const Node& n) {
 // ---- between nodes and live transforms ----
 
 void ApplyTransform(Transform& t, const Node& n) {
-    t.localPosition = Vector3{n.position[0], n.position[1], n.position[2]};
-    t.localScale = Vector3{n.scale[0], n.scale[1], n.scale[2]};
+    t.set_localPosition({n.position[0], n.position[1], n.position[2]});
+    t.set_localRotation(Quaternion(n.rotation[0], n.rotation[1], n.rotation[2], n.rotation[3]).normalized());
+    t.set_localScale({n.scale[0], n.scale[1], n.scale[2]});
 }
 
 void ReadTransform(const Transform& t, Node& n) {
-    const Vector3& p = t.localPosition;
-    const Vector3& s = t.localScale;
+    const Vector3& p = t.localPosition();
+    const Quaternion& q = t.localRotation();
+    const Vector3& s = t.localScale();
     n.position[0] = p.x, n.position[1] = p.y, n.position[2] = p.z;
+    n.rotation[0] = q.x, n.rotation[1] = q.y, n.rotation[2] = q.z, n.rotation[3] = q.w;
     n.scale[0] = s.x, n.scale[1] = s.y, n.scale[2] = s.z;
 }
 
@@ -256,8 +259,7 @@ GameObject* InstantiateNode(const Node& root, TemplateReadContext& ctx, const st
     GameObject* go = GameObject::Create(root.name + "(Clone)");
     go->SetActive(false);  // fields first, then Awake and OnEnable
     Build(root, *go, ctx, source, root.name);
-    if (parent) go->transform()->SetParent(parent);
-    (void)worldPositionStays;
+    if (parent) go->transform()->SetParent(parent, worldPositionStays);
     go->SetActive(root.active);
     return go;
 }
@@ -266,9 +268,9 @@ GameObject* InstantiateNode(const Node& root, TemplateReadContext& ctx, const st
 class AssetContext final : public TemplateReadContext, public TemplateWriteContext {
 public:
     AssetContext(const Prefab::AssetResolver* resolver, std::string source) : resolver_(resolver), source_(std::move(source)) {}
-    Object* ResolveAsset(std::string_view reference) override {
+    Object* ResolveAsset(std::string_view reference, const char* typeName) override {
         if (reference.empty()) return nullptr;
-        Object* o = resolver_ && *resolver_ ? (*resolver_)(reference) : nullptr;
+        Object* o = resolver_ && *resolver_ ? (*resolver_)(reference, typeName) : nullptr;
         if (!o) Debug::LogWarning(source_ + ": no asset '" + std::string(reference) + "' for a reference");
         return o;
     }
@@ -282,7 +284,7 @@ private:
 // References of a live copy: the very objects the original refers to.
 class CloneContext final : public TemplateReadContext, public TemplateWriteContext {
 public:
-    Object* ResolveAsset(std::string_view reference) override {
+    Object* ResolveAsset(std::string_view reference, const char*) override {
         if (reference.size() < 2 || reference[0] != '@') return nullptr;
         size_t i = 0;
         for (char ch : reference.substr(1)) {

@@ -41,8 +41,9 @@ public:
     static constexpr size_t kMaxComponents = size_t{1} << 21;
     static constexpr size_t kMaxTextBytes = size_t{64} << 20;
 
-    // Resolves an asset reference met while instantiating (the bundle sets one).
-    using AssetResolver = std::function<Object*(std::string_view reference)>;
+    // Resolves an asset reference met while instantiating, as the named type when given (the
+    // bundle sets one).
+    using AssetResolver = std::function<Object*(std::string_view reference, const char* typeName)>;
 
     ~Prefab() override;
 
