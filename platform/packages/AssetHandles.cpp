@@ -5,6 +5,7 @@
 
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Prefab.h"
+#include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/codec/JsonLimits.h"
@@ -275,8 +276,11 @@ void SceneHandle::OnUpdate() {
             auto prefab = Prefab::Parse(node.dump(), location_, &why);
             if (!prefab) return Fail("the scene " + location_ + " has a bad object: " + why);
             Ref<AssetBundle> bundle(b);
-            prefab->SetAssetResolver([bundle](std::string_view ref) -> Object* {
-                return bundle ? bundle->LoadAsset(ref) : nullptr;
+            prefab->SetAssetResolver([bundle](std::string_view ref, const char* type) -> Object* {
+                if (!bundle) return nullptr;
+                // Sprites may be asked of textures; other types are what they were packed as.
+                if (type && std::string_view(type) == Sprite::kTypeName) return bundle->LoadAsset<Sprite>(ref);
+                return bundle->LoadAsset(ref);
             });
             roots.push_back(std::shared_ptr<Prefab>(std::move(prefab)));
         }
