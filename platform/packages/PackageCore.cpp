@@ -243,8 +243,8 @@ RemoteFetch::RemoteFetch(IRemoteServices* remote, std::string fileName, int time
     }
     if (remote) {
         urls_.push_back(remote->GetRemoteMainURL(fileName) + suffix);
-        auto fallback = remote->GetRemoteFallbackURL(fileName) + suffix;
-        if (fallback != urls_.front()) urls_.push_back(std::move(fallback));
+        // Also when both are the same server: the second try stands for a transfer cut short.
+        urls_.push_back(remote->GetRemoteFallbackURL(fileName) + suffix);
     }
     if (urls_.empty()) {
         done_ = true;
