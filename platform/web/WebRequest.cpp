@@ -30,6 +30,7 @@ struct WebRequest::Impl {
     uint64_t resumeFrom = 0;
     bool statusChecked = false;
     bool dropBody = false;  // an HTTP error body of a resumed download
+    bool badRange = false;  // a partial answer that does not continue the file
     uint64_t maxBodyBytes = 0;  // 0: the default of the body's destination
 
     bool sent = false;
@@ -156,6 +157,16 @@ size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
         curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 400) {
             r.dropBody = true;
+        } else if (status == 206 && r.resumeFrom > 0) {
+            // The part must start where the file ends, or appending it would corrupt the file.
+            const std::string* range = nullptr;
+            for (const auto& [name, value] : r.headers)
+                if (SameNameIgnoringCase(name, "Content-Range")) range = &value;
+            const std::string expected = "bytes " + std::to_string(r.resumeFrom) + "-";
+            if (!range || range->rfind(expected, 0) != 0) {
+                r.badRange = true;
+                return 0;
+            }
         } else if (status == 200 && r.resumeFrom > 0 && r.file) {
             // The server ignored the range: the whole body follows.
             std::fflush(r.file);
@@ -206,6 +217,9 @@ void Finish(WebRequest::Impl& r, CURLcode code) {
     if (r.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         Complete(r, WebRequest::Result::DataProcessingError,
                  "Response body larger than the bound of " + std::to_string(r.Bound()) + " bytes");
+    } else if (r.badRange) {
+        Complete(r, WebRequest::Result::DataProcessingError,
+                 "The server's partial answer does not continue the file at byte " + std::to_string(r.resumeFrom));
     } else if (r.writeFailed) {
         Complete(r, WebRequest::Result::DataProcessingError, "Cannot write the file " + r.filePath);
     } else if (code != CURLE_OK) {
