@@ -47,7 +47,8 @@ void ResourceDownloaderOperation::CancelDownload() {
 }
 
 void ResourceDownloaderOperation::StopAll() {
-    for (auto& j : jobs_) j->request.reset();
+    for (auto* j : active_) j->request.reset();
+    active_.clear();
 }
 
 void ResourceDownloaderOperation::OnAbort() { StopAll(); }
@@ -116,22 +117,23 @@ void ResourceDownloaderOperation::OnUpdate() {
     auto core = core_.lock();
     if (!core) return End(false, "the package is destroyed");
     if (!core->remote()) return End(false, "the package has no remote services");
-    int inFlight = 0;
-    for (auto& j : jobs_) {
-        if (!j->request) continue;
-        if (j->request->isDone()) {
+    // Finished transfers leave the active list (a retry stays in it with a new request).
+    auto active = active_;
+    active_.clear();
+    for (auto* j : active) {
+        if (j->request && j->request->isDone()) {
             FinishJob(*j);
             if (IsDone()) return;
         }
-        if (j->request) ++inFlight;
+        if (j->request) active_.push_back(j);
     }
-    while (inFlight < maxParallel_ && nextJob_ < jobs_.size()) {
-        StartJob(*jobs_[nextJob_++]);
-        ++inFlight;
+    while (static_cast<int>(active_.size()) < maxParallel_ && nextJob_ < jobs_.size()) {
+        Job* j = jobs_[nextJob_++].get();
+        StartJob(*j);
+        active_.push_back(j);
     }
     int64_t current = doneBytes_;
-    for (auto& j : jobs_)
-        if (j->request) current += static_cast<int64_t>(j->request->resumedFrom() + j->request->downloadedBytes());
+    for (auto* j : active_) current += static_cast<int64_t>(j->request->resumedFrom() + j->request->downloadedBytes());
     currentBytes_ = std::min(current, totalBytes_);
     const bool allDone = doneCount_ == TotalDownloadCount();
     SetProgress(totalBytes_ > 0 ? static_cast<float>(static_cast<double>(currentBytes_) / static_cast<double>(totalBytes_))

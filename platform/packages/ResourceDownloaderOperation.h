@@ -65,6 +65,7 @@ private:
     int64_t reportedBytes_ = -1;
     int32_t reportedCount_ = -1;
     std::vector<std::unique_ptr<Job>> jobs_;
+    std::vector<Job*> active_;  // in flight; a frame's work follows these, not the whole list
     size_t nextJob_ = 0;
 };
 

@@ -87,3 +87,28 @@ TEST(PackageManifestTest, Sha256OfKnownTexts) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PackageManifestTest, TensOfThousandsOfEntriesReadAndFind) {
+    PackageManifest m;
+    m.packageName = "P";
+    m.packageVersion = "1";
+    constexpr size_t kCount = 20000;
+    for (size_t i = 0; i < kCount; ++i) {
+        m.bundles.push_back({"b" + std::to_string(i), 1, std::string(64, 'a'), {"t"}, false, PackageBundle::Load::Plain, {}});
+        m.assets.push_back({"Assets/a" + std::to_string(i) + ".txt", i, {"t"}});
+    }
+    std::string error;
+    auto read = PackageManifest::Parse(m.Write(), &error);
+    ASSERT_TRUE(read) << error;
+    for (size_t i = 0; i < kCount; i += 997) {
+        auto* a = read->FindAsset("Assets/a" + std::to_string(i));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(read->BundleOf(*a).name, "b" + std::to_string(i));
+    }
+}
+
+}  // namespace
+}  // namespace engine
