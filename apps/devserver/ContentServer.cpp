@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "apps/devserver/LoopbackHttp.h"
+
 namespace devserver {
 
 namespace {
@@ -42,15 +44,11 @@ bool ParseRange(const std::string& header, uint64_t size, uint64_t& first, uint6
 struct ContentServer::Impl {
     std::string folder;
     std::function<void(const std::string&)> log;
-    httplib::Server server;
-    std::thread thread;
-    uint16_t port = 0;
+    LoopbackHttp http;
+    httplib::Server& server = http.server;
 
     mutable std::mutex m;
-    std::condition_variable cv;
-    bool stopping = false;
-    uint64_t releaseEpoch = 0;
-    int stalled = 0;
+    StallGate gate;
     struct FileFault {
         Fault fault = Fault::None;
         int times = -1;
@@ -80,11 +78,7 @@ struct ContentServer::Impl {
             std::unique_lock lock(m);
             fault = TakeFault(name);
             if (fault == Fault::Stall) {
-                ++stalled;
-                cv.notify_all();
-                const uint64_t epoch = releaseEpoch;
-                cv.wait(lock, [&] { return stopping || releaseEpoch != epoch; });
-                --stalled;
+                gate.Hold(lock);
             }
         }
         const int status = Answer(name, range, fault, res);
@@ -141,30 +135,18 @@ ContentServer::ContentServer(std::string folder, std::function<void(const std::s
 
 ContentServer::~ContentServer() { Stop(); }
 
-uint16_t ContentServer::Start(uint16_t port) {
-    auto& s = impl_->server;
-    int bound = port ? (s.bind_to_port("127.0.0.1", port) ? port : -1) : s.bind_to_any_port("127.0.0.1");
-    if (bound <= 0) throw std::runtime_error("content server: cannot listen on 127.0.0.1:" + std::to_string(port));
-    impl_->port = static_cast<uint16_t>(bound);
-    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-    while (!s.is_running()) std::this_thread::yield();
-    return impl_->port;
-}
+uint16_t ContentServer::Start(uint16_t port) { return impl_->http.Start(port, "content server"); }
 
 void ContentServer::Stop() {
     {
         std::lock_guard lock(impl_->m);
-        impl_->stopping = true;
-        impl_->cv.notify_all();
+        impl_->gate.Stop();
     }
-    if (impl_->thread.joinable()) {
-        impl_->server.stop();
-        impl_->thread.join();
-    }
+    impl_->http.Join();
 }
 
-uint16_t ContentServer::port() const { return impl_->port; }
-std::string ContentServer::url() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+uint16_t ContentServer::port() const { return impl_->http.port; }
+std::string ContentServer::url() const { return "http://127.0.0.1:" + std::to_string(impl_->http.port); }
 
 void ContentServer::SetFileFault(const std::string& fileName, Fault fault, int times) {
     std::lock_guard lock(impl_->m);
@@ -186,13 +168,12 @@ void ContentServer::ClearFaults() {
 
 void ContentServer::ReleaseStalled() {
     std::lock_guard lock(impl_->m);
-    ++impl_->releaseEpoch;
-    impl_->cv.notify_all();
+    impl_->gate.Release();
 }
 
 int ContentServer::Stalled() const {
     std::lock_guard lock(impl_->m);
-    return impl_->stalled;
+    return impl_->gate.stalled();
 }
 
 std::vector<ContentServer::Request> ContentServer::Requests() const {
