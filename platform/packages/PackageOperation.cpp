@@ -23,8 +23,9 @@ struct Operations {
     int hook = -1;
 };
 
+// Never destroyed, so a package destroyed late at exit still finds it.
 Operations& Ops() {
-    static Operations o;
+    static Operations& o = *new Operations;
     return o;
 }
 

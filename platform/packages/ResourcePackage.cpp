@@ -21,8 +21,9 @@ struct System {
     std::map<std::string, std::unique_ptr<ResourcePackage>> packages;
 };
 
+// Never destroyed: packages outlive every other static that their destruction would reach.
 System& Sys() {
-    static System s;
+    static System& s = *new System;
     return s;
 }
 

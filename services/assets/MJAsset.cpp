@@ -31,8 +31,9 @@ struct State {
     }
 };
 
+// Never destroyed: its handles must not be released after the packages' statics are gone.
 State& S() {
-    static State s;
+    static State& s = *new State;
     static std::once_flag once;
     std::call_once(once, [] { engine::Engine::AddResetHook([] { MJAsset::Reset(); }); });
     return s;
