@@ -71,20 +71,9 @@ struct AssetBundle::Impl {
             *error = "cannot seek to the payload of '" + e.name + "'";
             return false;
         }
-        // Grown as bytes arrive, so a stream shorter than its table claims costs no more memory
-        // than it holds.
-        out->clear();
-        constexpr size_t kChunk = size_t(1) << 20;
-        while (out->size() < e.size) {
-            size_t want = size_t(std::min<uint64_t>(kChunk, e.size - out->size()));
-            size_t at = out->size();
-            out->resize(at + want);
-            size_t got = stream->Read(out->data() + at, want);
-            out->resize(at + got);
-            if (got == 0) {
-                *error = "payload of '" + e.name + "' is truncated";
-                return false;
-            }
+        if (!ReadBytes(*stream, e.size, out)) {
+            *error = "payload of '" + e.name + "' is truncated";
+            return false;
         }
         if (Crc32(out->data(), out->size()) != e.crc) {
             *error = "payload of '" + e.name + "' is corrupt (CRC mismatch)";

@@ -114,7 +114,9 @@ std::unique_ptr<Object> DecodeMaterial(const json& j, std::string name, const As
     for (auto& [key, p] : j["properties"].items()) {
         const std::string pw = what + " property '" + key + "'";
         if (!p.is_object() || p.size() != 1) throw DecodeError(pw + ": one of float, int, color, vector, texture");
-        auto& [kind, v] = *p.items().begin();
+        const auto first = p.begin();
+        const std::string& kind = first.key();
+        const json& v = first.value();
         float n[4];
         if (kind == "float" && v.is_number())
             m->SetFloat(key, v.get<float>());
@@ -127,7 +129,7 @@ std::unique_ptr<Object> DecodeMaterial(const json& j, std::string name, const As
         else if (kind == "texture")
             m->SetTexture(key, TextureNamed(lookup, v, pw));
         else
-            throw DecodeError(pw + ": a \"" + std::string(kind) + "\" of this value is not valid");
+            throw DecodeError(pw + ": a \"" + kind + "\" of this value is not valid");
     }
     return m;
 }

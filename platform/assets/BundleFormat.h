@@ -86,6 +86,10 @@ struct Toc {
 
 uint32_t Crc32(const void* data, size_t size, uint32_t crc = 0);
 
+// Reads n bytes at the stream's position into *out, which grows as bytes arrive (a stream
+// shorter than a length it claims costs no more memory than it holds). False when it ends first.
+bool ReadBytes(ReadStream& stream, uint64_t n, std::vector<uint8_t>* out);
+
 // Reads and checks the header and table of contents of the bundle that starts at `base` in the
 // stream. False with *error when anything is out of bounds (see above).
 bool ReadToc(ReadStream& stream, uint64_t base, Toc* toc, std::string* error);

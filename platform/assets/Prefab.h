@@ -39,7 +39,7 @@ public:
 
     static constexpr size_t kMaxNodes = size_t{1} << 20;
     static constexpr size_t kMaxComponents = size_t{1} << 21;
-    static constexpr size_t kMaxTextBytes = size_t{64} << 20;
+    static constexpr size_t kMaxTextBytes = size_t{16} << 20;
 
     // Resolves an asset reference met while instantiating, as the named type when given (the
     // bundle sets one).
