@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetLoaders.h"
 #include "platform/assets/Prefab.h"
+#include "platform/assets/SceneAsset.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/core/Debug.h"
@@ -287,11 +288,11 @@ Object* AssetBundle::LoadAssetAs(std::string_view assetName, const char* typeNam
         auto obj = DecodeAsset(e.type, payload, e.name, [this](std::string_view ref, const char* type) { return Resolve(ref, type); }, &why);
         im.decoding[i] = 0;
         if (!obj) return fail("asset '" + e.name + "': " + why);
-        if (auto* prefab = dynamic_cast<Prefab*>(obj.get())) {
-            prefab->SetAssetResolver([bundle = Ref<AssetBundle>(this)](std::string_view ref, const char* type) -> Object* {
-                return bundle ? bundle->Resolve(ref, type) : nullptr;
-            });
-        }
+        auto resolver = [bundle = Ref<AssetBundle>(this)](std::string_view ref, const char* type) -> Object* {
+            return bundle ? bundle->Resolve(ref, type) : nullptr;
+        };
+        if (auto* prefab = dynamic_cast<Prefab*>(obj.get())) prefab->SetAssetResolver(resolver);
+        if (auto* scene = dynamic_cast<SceneAsset*>(obj.get())) scene->SetAssetResolver(resolver);
         im.loaded[i] = std::move(obj);
     }
     Object* obj = im.loaded[i].get();

@@ -254,9 +254,9 @@ void Build(const Node& n, GameObject& go, TemplateReadContext& ctx, const std::s
     }
 }
 
-GameObject* InstantiateNode(const Node& root, TemplateReadContext& ctx, const std::string& source, Transform* parent,
-                            bool worldPositionStays) {
-    GameObject* go = GameObject::Create(root.name + "(Clone)");
+GameObject* InstantiateNode(const Node& root, const std::string& rootName, TemplateReadContext& ctx,
+                            const std::string& source, Transform* parent, bool worldPositionStays) {
+    GameObject* go = GameObject::Create(rootName);
     go->SetActive(false);  // fields first, then Awake and OnEnable
     Build(root, *go, ctx, source, root.name);
     if (parent) go->transform()->SetParent(parent, worldPositionStays);
@@ -359,14 +359,42 @@ size_t Prefab::nodeCount() const { return tree_->nodes; }
 GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
     const std::string source = "template '" + prefab.name() + "'";
     AssetContext ctx(&prefab.assetResolver(), source);
-    return InstantiateNode(prefab.tree().root, ctx, source, parent, worldPositionStays);
+    return InstantiateNode(prefab.tree().root, prefab.rootName() + "(Clone)", ctx, source, parent, worldPositionStays);
 }
+
+namespace detail {
+
+GameObject* BuildTemplate(const Prefab& prefab, const std::string& rootName, Transform* parent, bool worldPositionStays) {
+    const std::string source = "'" + prefab.name() + "'";
+    AssetContext ctx(&prefab.assetResolver(), source);
+    return InstantiateNode(prefab.tree().root, rootName, ctx, source, parent, worldPositionStays);
+}
+
+std::unique_ptr<Prefab> ParseTemplateNode(const nlohmann::json& node, std::string name, size_t* nodes,
+                                          size_t* components, std::string* error) {
+    auto p = std::unique_ptr<Prefab>(new Prefab(std::move(name)));
+    Counts counts{*nodes, *components};
+    const size_t before = counts.nodes;
+    try {
+        ParseNode(node, p->tree_->root, counts, "");
+    } catch (const ParseError& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+    *nodes = counts.nodes;
+    *components = counts.components;
+    p->tree_->nodes = counts.nodes - before;
+    return p;
+}
+
+}  // namespace detail
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     CloneContext ctx;
     Node root;
     Snapshot(original, root, ctx, "");
-    return InstantiateNode(root, ctx, "copy of '" + original.name() + "'", parent, worldPositionStays);
+    return InstantiateNode(root, root.name + "(Clone)", ctx, "copy of '" + original.name() + "'", parent,
+                           worldPositionStays);
 }
 
 }  // namespace engine
