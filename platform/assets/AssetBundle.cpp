@@ -6,7 +6,6 @@
 
 #include "platform/assets/AssetLoaders.h"
 #include "platform/assets/Prefab.h"
-#include "platform/assets/SceneAsset.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/core/Debug.h"
@@ -288,11 +287,8 @@ Object* AssetBundle::LoadAssetAs(std::string_view assetName, const char* typeNam
         auto obj = DecodeAsset(e.type, payload, e.name, [this](std::string_view ref, const char* type) { return Resolve(ref, type); }, &why);
         im.decoding[i] = 0;
         if (!obj) return fail("asset '" + e.name + "': " + why);
-        auto resolver = [bundle = Ref<AssetBundle>(this)](std::string_view ref, const char* type) -> Object* {
-            return bundle ? bundle->Resolve(ref, type) : nullptr;
-        };
-        if (auto* prefab = dynamic_cast<Prefab*>(obj.get())) prefab->SetAssetResolver(resolver);
-        if (auto* scene = dynamic_cast<SceneAsset*>(obj.get())) scene->SetAssetResolver(resolver);
+        if (auto* prefab = dynamic_cast<Prefab*>(obj.get())) prefab->SetAssetResolver(MakeResolver());
+
         im.loaded[i] = std::move(obj);
     }
     Object* obj = im.loaded[i].get();
@@ -303,6 +299,12 @@ Object* AssetBundle::LoadAssetAs(std::string_view assetName, const char* typeNam
     if (typeName && std::strcmp(obj->GetTypeName(), typeName) != 0)
         return fail("asset '" + e.name + "' is a " + obj->GetTypeName() + ", not a " + typeName);
     return obj;
+}
+
+std::function<Object*(std::string_view, const char*)> AssetBundle::MakeResolver() {
+    return [bundle = Ref<AssetBundle>(this)](std::string_view ref, const char* type) -> Object* {
+        return bundle ? bundle->Resolve(ref, type) : nullptr;
+    };
 }
 
 Object* AssetBundle::Resolve(std::string_view reference, const char* typeName) {

@@ -8,7 +8,6 @@
 #include "platform/assets/AudioClip.h"
 #include "platform/assets/Material.h"
 #include "platform/assets/Prefab.h"
-#include "platform/assets/SceneAsset.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/assets/Texture2D.h"
@@ -144,8 +143,8 @@ std::unique_ptr<Object> DecodeAsset(AssetType type, std::span<const uint8_t> pay
     std::unique_ptr<Object> out;
     try {
         switch (type) {
-            case AssetType::Text: return std::make_unique<TextAsset>(std::move(name), std::string(AsText(payload)));
-            case AssetType::Scene: out = SceneAsset::Parse(AsText(payload), name, &why); break;
+            case AssetType::Text:
+            case AssetType::Scene: return std::make_unique<TextAsset>(std::move(name), std::string(AsText(payload)));
             case AssetType::Texture: out = Texture2D::Decode(payload, name, &why); break;
             case AssetType::AudioClip: out = AudioClip::DecodeWav(payload, name, &why); break;
             case AssetType::Prefab: out = Prefab::Parse(AsText(payload), name, &why); break;

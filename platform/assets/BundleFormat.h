@@ -47,7 +47,7 @@ enum class AssetType : uint8_t {
     AudioClip = 5,    // AudioClip: a WAV file
     Material = 6,     // Material: JSON, see Material.h
     Prefab = 7,       // Prefab: JSON, see Prefab.h
-    Scene = 8,        // SceneAsset: JSON {"roots": [<template node>, ...]}, see SceneAsset.h
+    Scene = 8,        // TextAsset of JSON {"roots": [<template node>, ...]}, see SceneAsset.h
 };
 
 // The type's name as the packer and manifests write it ("Text", "Texture", ...), and back.

@@ -1,11 +1,12 @@
 #pragma once
-// A scene packed in a bundle: its root objects as template nodes (the shape Prefab.h gives),
+// A scene packed in a bundle (as the text of a Scene asset): its root objects as template nodes
+// (the shape Prefab.h gives),
 //
 //   {"roots": [{"name": "Main Camera", ...}, {"name": "Canvas", "children": [...]}]}
 //
-// Build() makes the roots in the active scene under their own names (no "(Clone)"), the way a
-// scene builder registered with SceneManager does; the package system registers one per scene
-// asset it loads. References resolve like a template's, within the asset's bundle.
+// Build() makes the roots in the active scene under their own names (no "(Clone)"), as a scene
+// builder registered with SceneManager does. References resolve through the resolver given, as a
+// template's do (AssetBundle::MakeResolver gives the bundle's).
 #include <memory>
 #include <string>
 #include <string_view>

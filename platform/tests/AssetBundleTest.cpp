@@ -514,14 +514,15 @@ TEST_F(AssetBundleTest, SceneAssetsBuildTheirRootsAsASceneBuilder) {
     AssetBundle* b = AssetBundle::LoadFromMemory(w.Build());
     ASSERT_TRUE(b);
     std::string error;
-    EXPECT_FALSE(b->LoadAsset("Bad.scene", &error));
+    EXPECT_FALSE(SceneAsset::Parse(b->LoadAsset<TextAsset>("Bad.scene")->text(), "Scenes/Bad.scene", &error));
     EXPECT_NE(error.find("scene 'Scenes/Bad.scene'"), std::string::npos) << error;
-    auto* scene = b->LoadAsset<SceneAsset>("Hall");
-    ASSERT_TRUE(scene);
+    auto* text = b->LoadAsset<TextAsset>("Hall");
+    ASSERT_TRUE(text) << "a scene asset is its text";
+    std::shared_ptr<SceneAsset> scene = SceneAsset::Parse(text->text(), text->name(), &error);
+    ASSERT_TRUE(scene) << error;
+    scene->SetAssetResolver(b->MakeResolver());
     EXPECT_EQ(scene->rootCount(), 2u);
-    SceneManager::RegisterScene("Hall", [scene = Ref<SceneAsset>(scene)](Scene&) {
-        if (scene) scene->Build();
-    });
+    SceneManager::RegisterScene("Hall", [scene](Scene&) { scene->Build(); });
     ASSERT_TRUE(SceneManager::LoadSceneImmediate("Hall"));
     Scene& hall = SceneManager::GetActiveScene();
     EXPECT_EQ(hall.name(), "Hall");
