@@ -260,6 +260,16 @@ TEST_F(AssetBundleTest, UndecodableAssetsAreErrorsAndTheRestLoads) {
     EXPECT_TRUE(b->LoadAsset<Texture2D>("t.png"));
 }
 
+TEST_F(AssetBundleTest, TwentyThousandAssets) {
+    BundleWriter w("many");
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(w.Add("Assets/Tables/t" + std::to_string(i) + ".json", AssetType::Text, std::string_view(std::to_string(i))));
+    AssetBundle* b = AssetBundle::LoadFromMemory(w.Build());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->GetAllAssetNames().size(), 20000u);
+    for (int i = 0; i < 20000; i += 997) EXPECT_EQ(b->LoadAsset<TextAsset>("t" + std::to_string(i))->text(), std::to_string(i));
+}
+
 // ---- malformed bundles ----
 
 struct RawEntry {
