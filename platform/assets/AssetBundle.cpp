@@ -71,20 +71,9 @@ struct AssetBundle::Impl {
             *error = "cannot seek to the payload of '" + e.name + "'";
             return false;
         }
-        // Grown as bytes arrive, so a stream shorter than its table claims costs no more memory
-        // than it holds.
-        out->clear();
-        constexpr size_t kChunk = size_t(1) << 20;
-        while (out->size() < e.size) {
-            size_t want = size_t(std::min<uint64_t>(kChunk, e.size - out->size()));
-            size_t at = out->size();
-            out->resize(at + want);
-            size_t got = stream->Read(out->data() + at, want);
-            out->resize(at + got);
-            if (got == 0) {
-                *error = "payload of '" + e.name + "' is truncated";
-                return false;
-            }
+        if (!ReadBytes(*stream, e.size, out)) {
+            *error = "payload of '" + e.name + "' is truncated";
+            return false;
         }
         if (Crc32(out->data(), out->size()) != e.crc) {
             *error = "payload of '" + e.name + "' is corrupt (CRC mismatch)";
@@ -298,11 +287,8 @@ Object* AssetBundle::LoadAssetAs(std::string_view assetName, const char* typeNam
         auto obj = DecodeAsset(e.type, payload, e.name, [this](std::string_view ref, const char* type) { return Resolve(ref, type); }, &why);
         im.decoding[i] = 0;
         if (!obj) return fail("asset '" + e.name + "': " + why);
-        if (auto* prefab = dynamic_cast<Prefab*>(obj.get())) {
-            prefab->SetAssetResolver([bundle = Ref<AssetBundle>(this)](std::string_view ref, const char* type) -> Object* {
-                return bundle ? bundle->Resolve(ref, type) : nullptr;
-            });
-        }
+        if (auto* prefab = dynamic_cast<Prefab*>(obj.get())) prefab->SetAssetResolver(MakeResolver());
+
         im.loaded[i] = std::move(obj);
     }
     Object* obj = im.loaded[i].get();
@@ -313,6 +299,12 @@ Object* AssetBundle::LoadAssetAs(std::string_view assetName, const char* typeNam
     if (typeName && std::strcmp(obj->GetTypeName(), typeName) != 0)
         return fail("asset '" + e.name + "' is a " + obj->GetTypeName() + ", not a " + typeName);
     return obj;
+}
+
+std::function<Object*(std::string_view, const char*)> AssetBundle::MakeResolver() {
+    return [bundle = Ref<AssetBundle>(this)](std::string_view ref, const char* type) -> Object* {
+        return bundle ? bundle->Resolve(ref, type) : nullptr;
+    };
 }
 
 Object* AssetBundle::Resolve(std::string_view reference, const char* typeName) {

@@ -21,6 +21,7 @@
 // Unload(true) destroys the loaded objects (their Refs test null). Unload(false) leaves them
 // alive, detached from the bundle, until DestroyDetachedAssets() or Engine::Reset.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,6 +117,10 @@ public:
     AssetBundleRequest LoadAssetAsync(std::string_view assetName) {
         return LoadAssetAsyncAs(assetName, T::kTypeName);
     }
+
+    // Resolves template references within this bundle (see Prefab.h), for as long as the bundle
+    // is loaded; prefabs loaded from the bundle have it already.
+    std::function<Object*(std::string_view reference, const char* typeName)> MakeResolver();
 
     // Unloads the bundle and destroys it (Refs to it test null); see the header comment for
     // what happens to the loaded objects. Pending async asset loads fail.

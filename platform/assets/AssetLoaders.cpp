@@ -11,6 +11,7 @@
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/assets/Texture2D.h"
+#include "platform/assets/JsonFloats.h"
 #include "platform/codec/JsonLimits.h"
 
 namespace engine {
@@ -46,18 +47,6 @@ bool ParsePayload(std::span<const uint8_t> payload, const std::string& name, jso
     return true;
 }
 
-// A finite number array of exactly n values.
-bool Numbers(const json& j, size_t n, float* out) {
-    if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        double v = j[i].get<double>();
-        if (!std::isfinite(v)) return false;
-        out[i] = float(v);
-    }
-    return true;
-}
-
 class DecodeError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -75,12 +64,12 @@ std::unique_ptr<Sprite> SpriteFrom(const json& j, std::string spriteName, const 
     if (!j.is_object()) throw DecodeError(what + ": a sprite is a JSON object");
     Texture2D* tex = TextureNamed(lookup, j.contains("texture") ? j["texture"] : json(), what);
     float r[4] = {0, 0, float(tex->width()), float(tex->height())};
-    if (j.contains("rect") && !Numbers(j["rect"], 4, r)) throw DecodeError(what + ": \"rect\" is [x, y, width, height]");
+    if (j.contains("rect") && !ReadFloats(j["rect"], 4, r)) throw DecodeError(what + ": \"rect\" is [x, y, width, height]");
     if (r[0] < 0 || r[1] < 0 || r[2] < 0 || r[3] < 0 || r[0] + r[2] > float(tex->width()) ||
         r[1] + r[3] > float(tex->height()))
         throw DecodeError(what + ": rect lies outside its texture");
     float pivot[2] = {0.5f, 0.5f};
-    if (j.contains("pivot") && !Numbers(j["pivot"], 2, pivot)) throw DecodeError(what + ": \"pivot\" is [x, y]");
+    if (j.contains("pivot") && !ReadFloats(j["pivot"], 2, pivot)) throw DecodeError(what + ": \"pivot\" is [x, y]");
     float ppu = 100;
     if (j.contains("pixelsPerUnit")) {
         if (!j["pixelsPerUnit"].is_number() || !(j["pixelsPerUnit"].get<double>() > 0))
@@ -114,20 +103,22 @@ std::unique_ptr<Object> DecodeMaterial(const json& j, std::string name, const As
     for (auto& [key, p] : j["properties"].items()) {
         const std::string pw = what + " property '" + key + "'";
         if (!p.is_object() || p.size() != 1) throw DecodeError(pw + ": one of float, int, color, vector, texture");
-        auto& [kind, v] = *p.items().begin();
+        const auto first = p.begin();
+        const std::string& kind = first.key();
+        const json& v = first.value();
         float n[4];
         if (kind == "float" && v.is_number())
             m->SetFloat(key, v.get<float>());
         else if (kind == "int" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
             m->SetInt(key, int(v.get<int64_t>()));
-        else if (kind == "color" && Numbers(v, 4, n))
+        else if (kind == "color" && ReadFloats(v, 4, n))
             m->SetColor(key, Color(n[0], n[1], n[2], n[3]));
-        else if (kind == "vector" && Numbers(v, 4, n))
+        else if (kind == "vector" && ReadFloats(v, 4, n))
             m->SetVector(key, Vector4{n[0], n[1], n[2], n[3]});
         else if (kind == "texture")
             m->SetTexture(key, TextureNamed(lookup, v, pw));
         else
-            throw DecodeError(pw + ": a \"" + std::string(kind) + "\" of this value is not valid");
+            throw DecodeError(pw + ": a \"" + kind + "\" of this value is not valid");
     }
     return m;
 }

@@ -26,7 +26,7 @@ using AssetLookup = std::function<Object*(std::string_view name, const char* typ
 AssetType AssetTypeForPath(std::string_view path);
 
 // The decoded asset named `name`, or null with *error. The object's type follows `type`; a
-// Scene payload decodes as a TextAsset holding its JSON, which the package system builds.
+// Scene payload decodes as a TextAsset holding its JSON (SceneAsset::Parse reads it).
 std::unique_ptr<Object> DecodeAsset(AssetType type, std::span<const uint8_t> payload, std::string name,
                                     const AssetLookup& lookup, std::string* error = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -109,6 +110,24 @@ bool ReadExactly(ReadStream& s, void* dst, size_t n) {
     return true;
 }
 
+}  // namespace
+
+bool ReadBytes(ReadStream& stream, uint64_t n, std::vector<uint8_t>* out) {
+    constexpr size_t kChunk = size_t(1) << 20;
+    out->clear();
+    while (out->size() < n) {
+        const size_t want = size_t(std::min<uint64_t>(kChunk, n - out->size()));
+        const size_t at = out->size();
+        out->resize(at + want);
+        const size_t got = stream.Read(out->data() + at, want);
+        out->resize(at + got);
+        if (got == 0) return false;
+    }
+    return true;
+}
+
+namespace {
+
 // Smallest table entry: empty name (2), type (1), offset (8), size (8), crc (4).
 constexpr size_t kMinEntryBytes = 23;
 
@@ -135,8 +154,8 @@ bool ReadToc(ReadStream& stream, uint64_t base, Toc* toc, std::string* error) {
     }
     if (count > tocSize / kMinEntryBytes)
         return Fail(error, "asset count " + std::to_string(count) + " does not fit in the table of contents");
-    std::vector<uint8_t> raw(tocSize);
-    if (!ReadExactly(stream, raw.data(), raw.size())) return Fail(error, "truncated table of contents");
+    std::vector<uint8_t> raw;
+    if (!ReadBytes(stream, tocSize, &raw)) return Fail(error, "truncated table of contents");
     if (Crc32(raw.data(), raw.size()) != tocCrc) return Fail(error, "table of contents is corrupt (CRC mismatch)");
 
     Cursor c(raw.data(), raw.size());

@@ -47,7 +47,7 @@ enum class AssetType : uint8_t {
     AudioClip = 5,    // AudioClip: a WAV file
     Material = 6,     // Material: JSON, see Material.h
     Prefab = 7,       // Prefab: JSON, see Prefab.h
-    Scene = 8,        // a scene: JSON {"roots": [<template node>, ...]}, built by the package system
+    Scene = 8,        // TextAsset of JSON {"roots": [<template node>, ...]}, see SceneAsset.h
 };
 
 // The type's name as the packer and manifests write it ("Text", "Texture", ...), and back.
@@ -85,6 +85,10 @@ struct Toc {
 };
 
 uint32_t Crc32(const void* data, size_t size, uint32_t crc = 0);
+
+// Reads n bytes at the stream's position into *out, which grows as bytes arrive (a stream
+// shorter than a length it claims costs no more memory than it holds). False when it ends first.
+bool ReadBytes(ReadStream& stream, uint64_t n, std::vector<uint8_t>* out);
 
 // Reads and checks the header and table of contents of the bundle that starts at `base` in the
 // stream. False with *error when anything is out of bounds (see above).

@@ -51,8 +51,7 @@ bool BundleWriter::Add(std::string assetName, AssetType type, std::span<const ui
     if (assetName.empty() || assetName.size() > kMaxNameBytes)
         return Fail(error, "asset name must have 1 to " + std::to_string(kMaxNameBytes) + " bytes");
     if (payload.size() > kMaxPayloadBytes) return Fail(error, "asset '" + assetName + "' is over the size bound");
-    for (auto& e : entries_)
-        if (e.name == assetName) return Fail(error, "asset '" + assetName + "' is already in the bundle");
+    if (!names_.insert(assetName).second) return Fail(error, "asset '" + assetName + "' is already in the bundle");
     Entry e;
     e.name = std::move(assetName);
     e.type = type;

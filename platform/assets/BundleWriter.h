@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/assets/BundleFormat.h"
@@ -34,6 +35,7 @@ private:
     std::vector<std::string> dependencies_;
     std::vector<bundle_format::Entry> entries_;
     std::vector<std::vector<uint8_t>> payloads_;
+    std::unordered_set<std::string> names_;
 };
 
 }  // namespace engine

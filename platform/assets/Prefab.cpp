@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/JsonFloats.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -38,30 +39,6 @@ class ParseError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool Numbers(const json& j, size_t n, float* out) {
-    if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        double v = j[i].get<double>();
-        if (!std::isfinite(v) || std::fabs(v) > 3.0e38) return false;
-        out[i] = float(v);
-    }
-    return true;
-}
-
-// Rotation from Euler angles in degrees: about z, then x, then y (the engine's order).
-void EulerToQuaternion(const float deg[3], float q[4]) {
-    const double k = 3.14159265358979323846 / 360.0;
-    const double cx = std::cos(deg[0] * k), sx = std::sin(deg[0] * k);
-    const double cy = std::cos(deg[1] * k), sy = std::sin(deg[1] * k);
-    const double cz = std::cos(deg[2] * k), sz = std::sin(deg[2] * k);
-    // q = qy * qx * qz
-    q[0] = float(cy * sx * cz + sy * cx * sz);
-    q[1] = float(sy * cx * cz - cy * sx * sz);
-    q[2] = float(cy * cx * sz - sy * sx * cz);
-    q[3] = float(cy * cx * cz + sy * sx * sz);
-}
-
 struct Counts {
     size_t nodes = 0;
     size_t components = 0;
@@ -92,15 +69,16 @@ void ParseNode(const json& j, Node& n, Counts& counts, const std::string& parent
             if (!v.is_object()) throw bad("\"transform\" must be an object");
             for (auto& [tk, tv] : v.items()) {
                 if (tk == "position") {
-                    if (!Numbers(tv, 3, n.position)) throw bad("\"position\" is [x, y, z]");
+                    if (!ReadFloats(tv, 3, n.position)) throw bad("\"position\" is [x, y, z]");
                 } else if (tk == "scale") {
-                    if (!Numbers(tv, 3, n.scale)) throw bad("\"scale\" is [x, y, z]");
+                    if (!ReadFloats(tv, 3, n.scale)) throw bad("\"scale\" is [x, y, z]");
                 } else if (tk == "rotation") {
-                    if (!Numbers(tv, 4, n.rotation)) throw bad("\"rotation\" is a quaternion [x, y, z, w]");
+                    if (!ReadFloats(tv, 4, n.rotation)) throw bad("\"rotation\" is a quaternion [x, y, z, w]");
                 } else if (tk == "euler") {
                     float e[3];
-                    if (!Numbers(tv, 3, e)) throw bad("\"euler\" is [x, y, z] in degrees");
-                    EulerToQuaternion(e, n.rotation);
+                    if (!ReadFloats(tv, 3, e)) throw bad("\"euler\" is [x, y, z] in degrees");
+                    const Quaternion q = Quaternion::Euler(e[0], e[1], e[2]);
+                    n.rotation[0] = q.x, n.rotation[1] = q.y, n.rotation[2] = q.z, n.rotation[3] = q.w;
                 } else {
                     throw bad("unknown transform key");
                 }
@@ -254,9 +232,9 @@ void Build(const Node& n, GameObject& go, TemplateReadContext& ctx, const std::s
     }
 }
 
-GameObject* InstantiateNode(const Node& root, TemplateReadContext& ctx, const std::string& source, Transform* parent,
-                            bool worldPositionStays) {
-    GameObject* go = GameObject::Create(root.name + "(Clone)");
+GameObject* InstantiateNode(const Node& root, const std::string& rootName, TemplateReadContext& ctx,
+                            const std::string& source, Transform* parent, bool worldPositionStays) {
+    GameObject* go = GameObject::Create(rootName);
     go->SetActive(false);  // fields first, then Awake and OnEnable
     Build(root, *go, ctx, source, root.name);
     if (parent) go->transform()->SetParent(parent, worldPositionStays);
@@ -359,14 +337,42 @@ size_t Prefab::nodeCount() const { return tree_->nodes; }
 GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
     const std::string source = "template '" + prefab.name() + "'";
     AssetContext ctx(&prefab.assetResolver(), source);
-    return InstantiateNode(prefab.tree().root, ctx, source, parent, worldPositionStays);
+    return InstantiateNode(prefab.tree().root, prefab.rootName() + "(Clone)", ctx, source, parent, worldPositionStays);
 }
+
+namespace detail {
+
+GameObject* BuildTemplate(const Prefab& prefab, const std::string& rootName, Transform* parent, bool worldPositionStays) {
+    const std::string source = "'" + prefab.name() + "'";
+    AssetContext ctx(&prefab.assetResolver(), source);
+    return InstantiateNode(prefab.tree().root, rootName, ctx, source, parent, worldPositionStays);
+}
+
+std::unique_ptr<Prefab> ParseTemplateNode(const nlohmann::json& node, std::string name, size_t* nodes,
+                                          size_t* components, std::string* error) {
+    auto p = std::unique_ptr<Prefab>(new Prefab(std::move(name)));
+    Counts counts{*nodes, *components};
+    const size_t before = counts.nodes;
+    try {
+        ParseNode(node, p->tree_->root, counts, "");
+    } catch (const ParseError& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+    *nodes = counts.nodes;
+    *components = counts.components;
+    p->tree_->nodes = counts.nodes - before;
+    return p;
+}
+
+}  // namespace detail
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     CloneContext ctx;
     Node root;
     Snapshot(original, root, ctx, "");
-    return InstantiateNode(root, ctx, "copy of '" + original.name() + "'", parent, worldPositionStays);
+    return InstantiateNode(root, root.name + "(Clone)", ctx, "copy of '" + original.name() + "'", parent,
+                           worldPositionStays);
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 // line naming the type, the template and the object's path) and left out; the rest of the tree
 // is built.
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,14 @@
 namespace engine {
 
 class GameObject;
+class Prefab;
 class Transform;
+
+namespace detail {
+// Parses one node of an already parsed document into a template (counts add up across calls).
+std::unique_ptr<Prefab> ParseTemplateNode(const nlohmann::json& node, std::string name, size_t* nodes,
+                                          size_t* components, std::string* error);
+}  // namespace detail
 
 class Prefab final : public Object {
 public:
@@ -39,7 +47,7 @@ public:
 
     static constexpr size_t kMaxNodes = size_t{1} << 20;
     static constexpr size_t kMaxComponents = size_t{1} << 21;
-    static constexpr size_t kMaxTextBytes = size_t{64} << 20;
+    static constexpr size_t kMaxTextBytes = size_t{16} << 20;
 
     // Resolves an asset reference met while instantiating, as the named type when given (the
     // bundle sets one).
@@ -67,6 +75,8 @@ public:
 
 private:
     explicit Prefab(std::string name);
+    friend std::unique_ptr<Prefab> detail::ParseTemplateNode(const nlohmann::json&, std::string, size_t*, size_t*,
+                                                             std::string*);
     std::unique_ptr<Tree> tree_;
     AssetResolver resolver_;
 };
@@ -77,5 +87,10 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr, bool 
 // A copy of a live object tree made through the registered serialisers, named
 // "<name>(Clone)"; the copy keeps references to the same assets and objects outside the tree.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+
+namespace detail {
+// The template's tree under its own root name (a scene's roots are built this way).
+GameObject* BuildTemplate(const Prefab& prefab, const std::string& rootName, Transform* parent, bool worldPositionStays);
+}  // namespace detail
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Material.h"
 #include "platform/assets/Prefab.h"
+#include "platform/assets/SceneAsset.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Debug.h"
@@ -257,6 +260,16 @@ TEST_F(AssetBundleTest, UndecodableAssetsAreErrorsAndTheRestLoads) {
     EXPECT_TRUE(b->LoadAsset<Texture2D>("t.png"));
 }
 
+TEST_F(AssetBundleTest, TwentyThousandAssets) {
+    BundleWriter w("many");
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(w.Add("Assets/Tables/t" + std::to_string(i) + ".json", AssetType::Text, std::string_view(std::to_string(i))));
+    AssetBundle* b = AssetBundle::LoadFromMemory(w.Build());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->GetAllAssetNames().size(), 20000u);
+    for (int i = 0; i < 20000; i += 997) EXPECT_EQ(b->LoadAsset<TextAsset>("t" + std::to_string(i))->text(), std::to_string(i));
+}
+
 // ---- malformed bundles ----
 
 struct RawEntry {
@@ -499,6 +512,37 @@ TEST_F(AssetBundleTest, PrefabOfAnUnloadedBundleWarnsForItsReferences) {
     ASSERT_TRUE(panel);
     EXPECT_TRUE(capture.Contains(LogType::Warning, "Common.spriteatlas#red"));
     EXPECT_FALSE(panel->transform()->Find("Icon")->gameObject()->GetComponent<TestImage>()->sprite);
+}
+
+TEST_F(AssetBundleTest, SceneAssetsBuildTheirRootsAsASceneBuilder) {
+    BundleWriter w("scenes");
+    ASSERT_TRUE(w.Add("tiny.png", AssetType::Texture, TinyPng()));
+    ASSERT_TRUE(w.Add("Scenes/Hall.scene", AssetType::Scene, std::string_view(R"({"roots": [
+        {"name": "Main Camera"},
+        {"name": "Canvas", "children": [{"name": "Logo", "components": [{"type": "TestImage", "fields": {"sprite": "tiny"}}]}]}]})")));
+    ASSERT_TRUE(w.Add("Scenes/Bad.scene", AssetType::Scene, std::string_view(R"({"roots": [{"name": "a"}, {}]})")));
+    AssetBundle* b = AssetBundle::LoadFromMemory(w.Build());
+    ASSERT_TRUE(b);
+    std::string error;
+    EXPECT_FALSE(SceneAsset::Parse(b->LoadAsset<TextAsset>("Bad.scene")->text(), "Scenes/Bad.scene", &error));
+    EXPECT_NE(error.find("scene 'Scenes/Bad.scene'"), std::string::npos) << error;
+    auto* text = b->LoadAsset<TextAsset>("Hall");
+    ASSERT_TRUE(text) << "a scene asset is its text";
+    std::shared_ptr<SceneAsset> scene = SceneAsset::Parse(text->text(), text->name(), &error);
+    ASSERT_TRUE(scene) << error;
+    scene->SetAssetResolver(b->MakeResolver());
+    EXPECT_EQ(scene->rootCount(), 2u);
+    SceneManager::RegisterScene("Hall", [scene](Scene&) { scene->Build(); });
+    ASSERT_TRUE(SceneManager::LoadSceneImmediate("Hall"));
+    Scene& hall = SceneManager::GetActiveScene();
+    EXPECT_EQ(hall.name(), "Hall");
+    auto roots = hall.GetRootGameObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0]->name(), "Main Camera") << "scene roots keep their names";
+    EXPECT_EQ(roots[1]->name(), "Canvas");
+    auto* logo = roots[1]->transform()->Find("Logo")->gameObject()->GetComponent<TestImage>();
+    ASSERT_TRUE(logo && logo->sprite);
+    EXPECT_EQ(logo->sprite->texture(), b->LoadAsset<Texture2D>("tiny"));
 }
 
 // ---- async ----
