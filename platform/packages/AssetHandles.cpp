@@ -5,10 +5,9 @@
 
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Prefab.h"
-#include "platform/assets/Sprite.h"
+#include "platform/assets/SceneAsset.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
-#include "platform/codec/JsonLimits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -268,28 +267,11 @@ void SceneHandle::OnUpdate() {
         auto* text = b ? b->LoadAsset<TextAsset>(location_, &error) : nullptr;
         if (!text) return Fail("cannot load the scene " + location_ + ": " + (b ? error : "it is a raw file"));
         std::string why;
-        auto json = ParseJson(text->text(), &why);
-        if (json.is_discarded() || !json.is_object() || !json.contains("roots") || !json["roots"].is_array())
-            return Fail("the scene " + location_ + " is not a scene: " + (why.empty() ? "no roots" : why));
-        std::vector<std::shared_ptr<Prefab>> roots;
-        for (const auto& node : json["roots"]) {
-            auto prefab = Prefab::Parse(node.dump(), location_, &why);
-            if (!prefab) return Fail("the scene " + location_ + " has a bad object: " + why);
-            Ref<AssetBundle> bundle(b);
-            prefab->SetAssetResolver([bundle](std::string_view ref, const char* type) -> Object* {
-                if (!bundle) return nullptr;
-                // Sprites may be asked of textures; other types are what they were packed as.
-                if (type && std::string_view(type) == Sprite::kTypeName) return bundle->LoadAsset<Sprite>(ref);
-                return bundle->LoadAsset(ref);
-            });
-            roots.push_back(std::shared_ptr<Prefab>(std::move(prefab)));
-        }
-        std::string file = std::filesystem::path(location_).stem().string();
-        sceneName_ = file;
-        SceneManager::RegisterScene(sceneName_, [roots](Scene&) {
-            for (const auto& r : roots)
-                if (auto* go = Instantiate(*r)) go->SetName(r->rootName());
-        });
+        std::shared_ptr<SceneAsset> scene = SceneAsset::Parse(text->text(), location_, &why);
+        if (!scene) return Fail("the scene " + location_ + " is not a scene: " + why);
+        scene->SetAssetResolver(b->MakeResolver());
+        sceneName_ = std::filesystem::path(location_).stem().string();
+        SceneManager::RegisterScene(sceneName_, [scene](Scene&) { scene->Build(); });
         load_ = SceneManager::LoadSceneAsync(sceneName_, mode_);
         if (!load_.valid()) return Fail("the scene manager refused to load " + sceneName_);
         if (suspend_) load_.set_allowSceneActivation(false);
