@@ -25,13 +25,13 @@ class LuaHostBehaviour : public engine::MonoBehaviour {
 std::string HallScriptsStep::DefaultScriptsDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "content/hall/Lua";
-    return (exe.parent_path().parent_path() / "share/gamehall/content/hall/Lua").lexically_normal().string();
+    if (ec) return "content/packages/MjPackage/Assets/Lua";
+    return (exe.parent_path().parent_path() / "share/gamehall/content/packages/MjPackage/Assets/Lua").lexically_normal().string();
 }
 
 bool HallScriptsStep::Start(const std::string& scriptsDir) {
     try {
-        services::LuaScriptSource::Install(std::make_shared<services::FolderScriptSource>(scriptsDir, "Assets/AssetsMJ/Lua/"));
+        services::LuaScriptSource::Install(std::make_shared<services::FolderScriptSource>(scriptsDir, "Assets/Lua/"));
         auto* host = engine::GameObject::Create("LuaHost")->AddComponent<LuaHostBehaviour>();
         services::LuaManager::Instance()->InitLuaManager(host, scriptsDir + "/", false);
         services::GameInterface::Instance()->Init();

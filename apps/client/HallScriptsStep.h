@@ -8,7 +8,8 @@ namespace client {
 
 class HallScriptsStep {
 public:
-    // The sample scripts installed beside the program (<prefix>/share/gamehall/content/hall/Lua).
+    // The sample hall package's scripts installed beside the program
+    // (<prefix>/share/gamehall/content/packages/MjPackage/Assets/Lua).
     static std::string DefaultScriptsDir();
     // Starts the Lua host in package mode on the scripts folder as the hall package, then the
     // Lua callbacks (which send "bind_user" on the socket's announcement). False, with a line

@@ -31,7 +31,7 @@ namespace {
 using framework::Callback;
 using framework::Notification;
 namespace fs = std::filesystem;
-const std::string kHallLua = std::string(CLIENT_CONTENT_DIR) + "/hall/Lua";
+const std::string kHallLua = std::string(CLIENT_CONTENT_DIR) + "/packages/MjPackage/Assets/Lua";
 
 class Host : public engine::MonoBehaviour {
     ENGINE_COMPONENT(Host, "GameInterfaceTestHost")

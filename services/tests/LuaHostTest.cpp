@@ -23,7 +23,7 @@ namespace services {
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kHallLua = std::string(CLIENT_CONTENT_DIR) + "/hall/Lua";
+const std::string kHallLua = std::string(CLIENT_CONTENT_DIR) + "/packages/MjPackage/Assets/Lua";
 
 void Write(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
@@ -76,7 +76,7 @@ protected:
     // Package mode on the sample scripts as package assets.
     LuaManager& StartPackage() {
         Configs::resPlayMode = 2;
-        LuaScriptSource::Install(std::make_shared<FolderScriptSource>(kHallLua, "Assets/AssetsMJ/Lua/"));
+        LuaScriptSource::Install(std::make_shared<FolderScriptSource>(kHallLua, "Assets/Lua/"));
         auto& m = *LuaManager::Instance();
         m.InitLuaManager(host_, "", false);
         return m;
