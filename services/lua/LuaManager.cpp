@@ -15,6 +15,7 @@
 #include "services/lua/LuaLoader.h"
 #include "services/lua/LuaResLoader.h"
 #include "services/lua/LuaScriptSource.h"
+#include "services/lua/PackageScriptSource.h"
 
 namespace services {
 
@@ -30,7 +31,11 @@ void LuaManager::InitLuaManager(engine::MonoBehaviour* mb, const std::string& fi
     Close();
     behaviour = engine::Ref<engine::Object>(mb);
     try {
-        if (Configs::PlayMode() != EPlayMode::EditorSimulateMode) loader = std::make_shared<LuaLoader>(LuaScriptSource::Installed());
+        if (Configs::PlayMode() != EPlayMode::EditorSimulateMode) {
+            auto source = LuaScriptSource::Installed();
+            if (!source) source = std::make_shared<PackageScriptSource>();
+            loader = std::make_shared<LuaLoader>(std::move(source));
+        }
         else loader = std::make_shared<LuaResLoader>();
         lua = std::make_unique<engine::LuaState>();
         if (!loader->beZip()) {

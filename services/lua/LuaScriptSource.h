@@ -1,7 +1,7 @@
 #pragma once
 // Where the package-mode loader (LuaLoader) takes the hall's scripts from: the assets of the
-// hall package that carry a tag, read synchronously by their asset path. The resource package
-// system provides it in the client; tests and the runner can use FolderScriptSource.
+// hall package that carry a tag, read synchronously by their asset path. PackageScriptSource
+// reads the hall package itself; FolderScriptSource stands in for it with a folder.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +19,8 @@ public:
     // False when the package cannot vouch that the asset's bytes matched its manifest's digest.
     virtual bool IsVerified(const std::string& assetPath) = 0;
 
-    // The source LuaManager's package mode uses (the hall package); null until installed.
+    // The source LuaManager's package mode uses instead of the hall package
+    // (PackageScriptSource); null: the hall package.
     static void Install(std::shared_ptr<LuaScriptSource> source);
     static std::shared_ptr<LuaScriptSource> Installed();
 };

@@ -10,6 +10,9 @@
 #include "platform/core/MonoBehaviour.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
+#include "platform/packages/PackageBuilder.h"
+#include "platform/packages/PackageManifest.h"
+#include "platform/packages/ResourcePackage.h"
 #include "platform/testing/EngineTest.h"
 #include "services/config/Configs.h"
 #include "services/lua/LuaConst.h"
@@ -349,6 +352,35 @@ TEST_F(LuaHostTest, LuaRoutinesRunOnTheLoadingComponent) {
     EXPECT_EQ(Eval(m, "return ticks"), 1);
     Frames(5);
     EXPECT_EQ(Eval(m, "return ticks"), 3);
+}
+
+TEST_F(LuaHostTest, TheHallPackageItselfServesTheScripts) {
+    // The sample hall package, packed and opened as the client opens it.
+    const std::string samples = (fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                                 "share/gamehall/content/packages/MjPackage").string();
+    std::string error;
+    const fs::path out = root() / "packed";
+    auto manifest = engine::PackageBuilder::BuildPackage(samples, out.string(), &error);
+    ASSERT_TRUE(manifest) << error;
+    engine::PackageSystem::Initialize();
+    auto* p = engine::PackageSystem::CreatePackage("MjPackage");
+    auto params = std::make_shared<engine::EditorSimulateModeParameters>();
+    params->SimulateManifestFilePath =
+        (out / engine::PackageManifest::ManifestFileName("MjPackage", manifest->packageVersion)).string();
+    auto init = p->InitializeAsync(params);
+    Frames(2);
+    ASSERT_EQ(init->Status(), engine::EOperationStatus::Succeed) << init->Error();
+
+    Configs::resPlayMode = 2;
+    auto& m = *LuaManager::Instance();
+    m.InitLuaManager(host_, "", false);  // no source installed: the hall package
+    auto* loader = dynamic_cast<LuaLoader*>(m.loader.get());
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->assetsKey.at("data/gamedata.lua"), "Assets/Lua/Data/GameData.lua");
+    EXPECT_EQ(loader->assetsKey.at("hall/hallview.lua"), "Assets/Lua/hall/HallView.lua");
+    EXPECT_EQ(Eval(m, "return HallStarts"), 1);
+    EXPECT_EQ(m.GetAddPlayMode(), "0");
+    EXPECT_TRUE(LuaManager::funcSetParam.isFunction());
 }
 
 }  // namespace
