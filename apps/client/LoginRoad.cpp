@@ -100,6 +100,8 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
     });
     on("SocketClose", [](const engine::Args&) { Step("event SocketClose"); });
 
+    HallScriptsStep scripts;
+    if (!login.hallScripts.empty()) scripts.Open(login.hallScripts);
     Step("logging in as a guest at " + std::string(services::Http::UrlForLog(url)));
     LoginManager::LoginLogic();
 
@@ -110,15 +112,12 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
         Notification::Update();
         framework::Timer::Update();
     };
-    HallScriptsStep scripts;
-    bool scriptsFailed = false;
     driver.RunUntil(Frames(kLoginBudgetSeconds), [&] {
         pump();
         // The login has filled the account: the hall's scripts start before the connection is
         // announced.
-        if (!login.hallScripts.empty() && !scripts.started() && !scriptsFailed && account->UserId() != 0)
-            scriptsFailed = !scripts.Start(login.hallScripts);
-        return bound || failed || scriptsFailed;
+        if (!login.hallScripts.empty() && !scripts.started() && account->UserId() != 0 && scripts.Ready()) scripts.Start();
+        return bound || failed || scripts.Failed();
     });
     if (scripts.started() && bound) {
         if (scripts.UserInfoReachedScripts()) Step("hall scripts: user_info reached Data/GameData as EVENT_TYPE_SOCKET_SUCCESS");

@@ -11,8 +11,9 @@ namespace client {
 struct LoginOptions {
     std::string loginUrl;
     double seconds = 10;
-    // When set, the Lua host starts on these hall scripts after the login and the scripts'
-    // callbacks bind the user; the road then also waits for "user_info" to reach the scripts.
+    // When set, the hall package (this folder, packed) is opened for its scripts, the Lua host
+    // starts on them after the login and the scripts' callbacks bind the user; the road then
+    // also needs "user_info" to reach the scripts.
     std::string hallScripts;
 };
 

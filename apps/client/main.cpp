@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         // with the login road on the embedded stand-ins.
         if (int rc = client::RunDefaultRoad(options); rc != 0) return rc;
         if (int rc = client::RunUpdateRoad(options, client::UpdateOptions{}); rc != 0) return rc;
-        return client::RunLoginRoad(options, client::LoginOptions{"", 3, client::HallScriptsStep::DefaultScriptsDir()});
+        return client::RunLoginRoad(options, client::LoginOptions{"", 3, client::HallScriptsStep::DefaultPackageDir()});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "client: failed: %s\n", e.what());
         return 1;
