@@ -179,12 +179,12 @@ TEST_F(GameInterfaceTest, BindUserParametersInTheirOrder) {
     struct Case {
         const char* udVersion;
         std::vector<std::string> keys;
-        nlohmann::json version;
+        const char* version;  // empty: none
     } cases[] = {
-        {"", {"authorCode", "mobile_model", "mobile_system", "channel_id"}, nullptr},
+        {"", {"authorCode", "mobile_model", "mobile_system", "channel_id"}, ""},
         {"{\"version\":\"5.71.3\"}", {"authorCode", "c_version", "mobile_model", "mobile_system", "channel_id"}, "5.71.3"},
-        {"{\"other\":1}", {"authorCode", "mobile_model", "mobile_system", "channel_id"}, nullptr},
-        {"5.71 not json", {"authorCode", "mobile_model", "mobile_system", "channel_id"}, nullptr},
+        {"{\"other\":1}", {"authorCode", "mobile_model", "mobile_system", "channel_id"}, ""},
+        {"5.71 not json", {"authorCode", "mobile_model", "mobile_system", "channel_id"}, ""},
     };
     for (const auto& c : cases) {
         Configs::UdVersion = c.udVersion;
@@ -194,8 +194,8 @@ TEST_F(GameInterfaceTest, BindUserParametersInTheirOrder) {
         EXPECT_EQ(keys, c.keys) << c.udVersion;
         EXPECT_EQ(j["authorCode"], "AC-123456789");
         EXPECT_EQ(j["channel_id"], "ddz");
-        if (!c.version.is_null()) {
-            EXPECT_EQ(j["c_version"], c.version);
+        if (*c.version) {
+            EXPECT_EQ(j["c_version"].get<std::string>(), c.version);
         }
     }
 }
