@@ -9,6 +9,8 @@
 
 #include "apps/devserver/HallServer.h"
 #include "framework/events/Notification.h"
+#include "framework/logging/MJDebug.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MonoBehaviour.h"
@@ -198,6 +200,45 @@ TEST_F(GameInterfaceTest, BindUserParametersInTheirOrder) {
             EXPECT_EQ(j["c_version"].get<std::string>(), c.version);
         }
     }
+}
+
+TEST_F(GameInterfaceTest, BindUserGoesOnTheSocketWithItsAuthorCodeMaskedInTheLog) {
+    AccountData::Instance()->_authorCode = "secret-author-code-42";
+    framework::MJDebug::IsOutputConsole = true;
+    engine::Debug::Capture capture;
+    auto* socket = SocketConnect::Instance();
+    GameInterface::Instance()->ConnectSuccess({});
+    framework::MJDebug::IsOutputConsole = false;
+    EXPECT_EQ(socket->PendingSendCount(), 1u);
+    EXPECT_TRUE(capture.Contains("bind_user"));
+    EXPECT_FALSE(capture.Contains("secret-author-code-42"));
+}
+
+TEST_F(GameInterfaceTest, TheBusFromLua) {
+    lua->DoString(R"(
+        got = {}
+        owner = {}
+        function onEvent(...)
+            local parts = {}
+            for i = 1, select("#", ...) do parts[i] = tostring((select(i, ...))) end
+            got[#got + 1] = table.concat(parts, ",")
+        end
+        Notification.Listen("LUA_EVT", onEvent, owner)
+        Notification.Listen("LUA_EVT", onEvent, owner)  -- the same pair once
+    )");
+    EXPECT_EQ(Notification::ListenerCount("LUA_EVT"), 1u);
+    Notification::Trigger("LUA_EVT", {1, "a", true});
+    lua->DoString("Notification.Trigger('LUA_EVT', 'from', 'lua')");
+    EXPECT_EQ(Eval("return table.concat(got, ';')"), "1,a,true;from,lua");
+    lua->DoString("Notification.Remove('LUA_EVT', onEvent, owner)");
+    EXPECT_FALSE(Notification::HasEvent("LUA_EVT"));
+    lua->DoString("Notification.Listen('A', onEvent, owner); Notification.Listen('B', onEvent, owner); Notification.RemoveAll(owner)");
+    EXPECT_FALSE(Notification::HasEvent("A"));
+    EXPECT_FALSE(Notification::HasEvent("B"));
+    // A script error in a Lua listener reaches the code that raised the event.
+    lua->DoString("Notification.Listen('BAD', function() error('listener broke') end, owner)");
+    EXPECT_THROW(Notification::Trigger("BAD"), engine::LuaError);
+    Notification::ClearLuaAllEvent();
 }
 
 TEST_F(GameInterfaceTest, TheScriptsApiFromLua) {
