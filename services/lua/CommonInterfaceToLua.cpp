@@ -6,7 +6,11 @@
 #include "framework/logging/MJDebug.h"
 #include "platform/core/Application.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/assets/Sprite.h"
+#include "platform/packages/AssetHandles.h"
+#include "platform/packages/ResourcePackage.h"
 #include "platform/web/WWWForm.h"
+#include "services/assets/MJAsset.h"
 #include "services/account/AccountData.h"
 #include "services/config/Configs.h"
 #include "services/config/MjConfigs.h"
@@ -17,8 +21,45 @@ namespace services {
 
 namespace {
 
+// A tag download of the hall package.
+class PackageTagDownloader final : public CommonInterfaceToLua::TagDownloader {
+public:
+    explicit PackageTagDownloader(std::shared_ptr<engine::ResourceDownloaderOperation> d) : d_(std::move(d)) {}
+    int64_t TotalDownloadCount() const override { return d_->TotalDownloadCount(); }
+    int64_t TotalDownloadBytes() const override { return d_->TotalDownloadBytes(); }
+    void Begin(std::function<void(int64_t)> progress, std::function<void(bool)> finish) override {
+        d_->OnDownloadProgressCallback = [progress](int32_t, int32_t, int64_t, int64_t current) { progress(current); };
+        d_->OnDownloadOverCallback = std::move(finish);
+        d_->BeginDownload();
+    }
+
+private:
+    std::shared_ptr<engine::ResourceDownloaderOperation> d_;
+};
+
+// What the entries use unless another component installs its own: the hall asset facade and
+// the hall package.
+CommonInterfaceToLua::Hooks DefaultHooks() {
+    CommonInterfaceToLua::Hooks h;
+    h.loadAsset = [](const std::string& path, bool keep, CommonInterfaceToLua::ObjectCallback done) {
+        MJAsset::LoadAssetObject(
+            path, [done](const MJAsset::Handle& handle) { done(engine::Value(handle ? handle->AssetObject() : nullptr)); },
+            keep);
+    };
+    h.loadSprite = [](const std::string& path, CommonInterfaceToLua::ObjectCallback done) {
+        MJAsset::LoadSprite(path, [done](engine::Sprite* sprite) { done(engine::Value(sprite)); });
+    };
+    h.createDownloader = [](const std::vector<std::string>& tags, int parallel, int retries,
+                            int timeout) -> std::unique_ptr<CommonInterfaceToLua::TagDownloader> {
+        engine::ResourcePackage* package = MJAsset::Package();
+        if (!package) return nullptr;
+        return std::make_unique<PackageTagDownloader>(package->CreateResourceDownloader(tags, parallel, retries, timeout));
+    };
+    return h;
+}
+
 CommonInterfaceToLua::Hooks& HookTable() {
-    static CommonInterfaceToLua::Hooks h;
+    static CommonInterfaceToLua::Hooks h = DefaultHooks();
     return h;
 }
 
@@ -66,7 +107,7 @@ CommonInterfaceToLua::Device& CommonInterfaceToLua::device() {
 }
 
 void CommonInterfaceToLua::Reset() {
-    HookTable() = Hooks{};
+    HookTable() = DefaultHooks();
     device() = Device{};
     Requirestr.clear();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The flat static API the hall's scripts call. Most entries forward to the component that does
 // the work; the net-type codes, the text filter, the downloader limits and the clean-up of the
-// fishing data are decided here. Components of higher layers (assets, atlases, plug-ins, the
-// APK updater, the app market) install their part through Hooks; an entry whose hook is not
-// installed logs a warning and calls nothing back, as a failed load does.
+// fishing data are decided here. Loads and tag downloads go to the hall asset facade and the
+// hall package unless replaced; components of higher layers (atlases, render textures,
+// plug-ins, the APK updater, the app market) install their part through Hooks. An entry whose
+// hook is not installed logs a warning and calls nothing back, as a failed load does.
 // Main thread only; callbacks come on the main thread.
 #include <cstdint>
 #include <functional>
@@ -118,7 +119,7 @@ public:
         std::function<std::string()> freeDiskSpace;
     };
     static Hooks& hooks();
-    // Back to no hooks and the default device facts (tests).
+    // Back to the default hooks and device facts (tests).
     static void Reset();
 };
 

@@ -26,6 +26,8 @@
 #include "services/lua/LuaManager.h"
 #include "services/net/HeartBeat.h"
 #include "services/net/SocketConnect.h"
+#include "services/assets/MJAsset.h"
+#include "services/tests/SampleHallPackage.h"
 
 namespace services {
 namespace {
@@ -337,6 +339,29 @@ TEST_F(GameInterfaceTest, DownTagsLimitsAndCallbacks) {
     files = 4;
     EXPECT_EQ(Eval(script), "p0.5 p1.0 ftrue");
     EXPECT_EQ(Eval("return CommonInterfaceToLua.GetDownCountTags({'hall'})"), 4);
+}
+
+TEST_F(GameInterfaceTest, LoadsAndTagDownloadsGoToTheHallPackage) {
+    testing::OpenSampleHallPackage(root() / "packed", [](int n) { Frames(n); });
+    if (HasFatalFailure()) return;
+    MJAsset::InitAsset();
+    lua->DoString(R"(
+        events = {}
+        CommonInterfaceToLua.DownTags({'lua', 'table'},
+            function(p) events[#events + 1] = 'p' .. p end,
+            function(ok) events[#events + 1] = 'f' .. tostring(ok) end)
+        CommonInterfaceToLua.LoadSprite('Assets/GameRes/Atlas/hall.png', function(s) sprite = s end)
+        CommonInterfaceToLua.LoadImageRes('Assets/GameRes/Atlas/hall.png', function(s) image = s; imageCalled = true end)
+        CommonInterfaceToLua.LoadAssetBundle('Assets/GameRes/Tables/item.json', function(a) asset = a end)
+    )");
+    // Everything is in place (editor simulation): finished at once, without progress.
+    EXPECT_EQ(Eval("return table.concat(events, ' ')"), "ftrue");
+    EXPECT_EQ(Eval("return CommonInterfaceToLua.GetDownCountTags({'lua'})"), 0);
+    Frames(5);
+    EXPECT_FALSE(Eval("return sprite").isNil());
+    EXPECT_FALSE(Eval("return asset").isNil());
+    EXPECT_EQ(Eval("return imageCalled"), true);
+    MJAsset::ClearAll();
 }
 
 TEST_F(GameInterfaceTest, ALuaScriptBindsAgainstTheStandInHallServer) {

@@ -10,9 +10,6 @@
 #include "platform/core/MonoBehaviour.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
-#include "platform/packages/PackageBuilder.h"
-#include "platform/packages/PackageManifest.h"
-#include "platform/packages/ResourcePackage.h"
 #include "platform/testing/EngineTest.h"
 #include "services/config/Configs.h"
 #include "services/lua/LuaConst.h"
@@ -21,6 +18,7 @@
 #include "services/lua/LuaManager.h"
 #include "services/lua/LuaResLoader.h"
 #include "services/lua/LuaScriptSource.h"
+#include "services/tests/SampleHallPackage.h"
 
 namespace services {
 namespace {
@@ -355,22 +353,8 @@ TEST_F(LuaHostTest, LuaRoutinesRunOnTheLoadingComponent) {
 }
 
 TEST_F(LuaHostTest, TheHallPackageItselfServesTheScripts) {
-    // The sample hall package, packed and opened as the client opens it.
-    const std::string samples = (fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
-                                 "share/gamehall/content/packages/MjPackage").string();
-    std::string error;
-    const fs::path out = root() / "packed";
-    auto manifest = engine::PackageBuilder::BuildPackage(samples, out.string(), &error);
-    ASSERT_TRUE(manifest) << error;
-    engine::PackageSystem::Initialize();
-    auto* p = engine::PackageSystem::CreatePackage("MjPackage");
-    auto params = std::make_shared<engine::EditorSimulateModeParameters>();
-    params->SimulateManifestFilePath =
-        (out / engine::PackageManifest::ManifestFileName("MjPackage", manifest->packageVersion)).string();
-    auto init = p->InitializeAsync(params);
-    Frames(2);
-    ASSERT_EQ(init->Status(), engine::EOperationStatus::Succeed) << init->Error();
-
+    testing::OpenSampleHallPackage(root() / "packed", [](int n) { Frames(n); });
+    if (HasFatalFailure()) return;
     Configs::resPlayMode = 2;
     auto& m = *LuaManager::Instance();
     m.InitLuaManager(host_, "", false);  // no source installed: the hall package
