@@ -82,19 +82,29 @@ protected:
         m.InitLuaManager(host_, "", false);
         return m;
     }
-    // The error text of a start in package mode on these assets; empty when it started.
-    std::string PackageStartError(std::vector<std::pair<std::string, std::string>> assets) {
-        auto pkg = std::make_shared<FakePackage>();
-        pkg->assets = std::move(assets);
-        LuaScriptSource::Install(pkg);
-        Configs::resPlayMode = 2;
+    // The error text of a start; empty when it started.
+    std::string StartError(const std::string& findpath) {
         try {
-            LuaManager::Instance()->InitLuaManager(host_, "", false);
+            LuaManager::Instance()->InitLuaManager(host_, findpath, false);
         } catch (const std::exception& e) {
             EXPECT_FALSE(LuaManager::Instance()->lua);  // a failed start leaves no half-made state
             return e.what();
         }
         return {};
+    }
+    // ... in package mode on these assets.
+    std::string PackageStartError(std::vector<std::pair<std::string, std::string>> assets) {
+        auto pkg = std::make_shared<FakePackage>();
+        pkg->assets = std::move(assets);
+        LuaScriptSource::Install(pkg);
+        Configs::resPlayMode = 2;
+        return StartError("");
+    }
+    // ... in directory mode on these files (names below the search folder root()/scripts).
+    std::string DirectoryStartError(const std::vector<std::pair<std::string, std::string>>& files) {
+        for (auto& [name, text] : files) Write(root() / "scripts" / name, text);
+        Configs::resPlayMode = 0;
+        return StartError((root() / "scripts").string());
     }
     static engine::Value Eval(LuaManager& m, const std::string& code) {
         auto r = m.lua->DoString(code);
@@ -239,36 +249,19 @@ TEST_F(LuaHostTest, BuildModeRunsClassloaderOnly) {
 }
 
 TEST_F(LuaHostTest, ScriptErrorsReachTheCallerWithTheirTraceback) {
-    const fs::path dir = root() / "scripts";
-    Write(dir / "LuaInit.lua", "require('Broken')");
-    Write(dir / "Broken.lua", "local function explode() error('broken script') end\nexplode()");
-    Configs::resPlayMode = 0;
-    try {
-        LuaManager::Instance()->InitLuaManager(host_, dir.string(), false);
-        FAIL();
-    } catch (const engine::LuaError& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("Broken:1: broken script"), std::string::npos) << what;
-        EXPECT_NE(what.find("stack traceback"), std::string::npos) << what;
-        EXPECT_NE(what.find("explode"), std::string::npos) << what;
-    }
-    EXPECT_FALSE(LuaManager::Instance()->lua);  // a failed start leaves no half-made state
+    const std::string what = DirectoryStartError(
+        {{"LuaInit.lua", "require('Broken')"}, {"Broken.lua", "local function explode() error('broken script') end\nexplode()"}});
+    EXPECT_NE(what.find("Broken:1: broken script"), std::string::npos) << what;
+    EXPECT_NE(what.find("stack traceback"), std::string::npos) << what;
+    EXPECT_NE(what.find("explode"), std::string::npos) << what;
 }
 
 TEST_F(LuaHostTest, MissingModulesNameEveryPlaceAndPackageMissesAreKeyErrors) {
-    const fs::path dir = root() / "scripts";
-    Write(dir / "LuaInit.lua", "require('Nowhere')");
-    Configs::resPlayMode = 0;
-    try {
-        LuaManager::Instance()->InitLuaManager(host_, dir.string(), false);
-        FAIL();
-    } catch (const engine::LuaError& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("module 'Nowhere' not found"), std::string::npos) << what;
-        EXPECT_NE(what.find("no file '" + (dir / "Nowhere.lua").string() + "'"), std::string::npos) << what;
-        EXPECT_NE(what.find("no file './Resources/Nowhere.lua'"), std::string::npos) << what;
-    }
-    const std::string what = PackageStartError({{"Assets/Lua/LuaInit.lua.bytes", "require('Nowhere')"}});
+    std::string what = DirectoryStartError({{"LuaInit.lua", "require('Nowhere')"}});
+    EXPECT_NE(what.find("module 'Nowhere' not found"), std::string::npos) << what;
+    EXPECT_NE(what.find("no file '" + (root() / "scripts" / "Nowhere.lua").string() + "'"), std::string::npos) << what;
+    EXPECT_NE(what.find("no file './Resources/Nowhere.lua'"), std::string::npos) << what;
+    what = PackageStartError({{"Assets/Lua/LuaInit.lua.bytes", "require('Nowhere')"}});
     EXPECT_NE(what.find("no script for the key 'nowhere.lua'"), std::string::npos) << what;
 }
 
@@ -291,8 +284,7 @@ TEST_F(LuaHostTest, AScriptItsPackageDoesNotVouchForNeverRuns) {
     pkg->unverified["Assets/Lua/LuaInit.lua.bytes"] = true;
     LuaScriptSource::Install(pkg);
     Configs::resPlayMode = 2;
-    EXPECT_THROW(LuaManager::Instance()->InitLuaManager(host_, "", false), std::runtime_error);
-    EXPECT_FALSE(LuaManager::Instance()->lua);
+    EXPECT_NE(StartError("").find("did not match its manifest's digest"), std::string::npos);
 }
 
 TEST_F(LuaHostTest, CallFunctionAnswersNullForUnknownNamesAndResultsOtherwise) {
