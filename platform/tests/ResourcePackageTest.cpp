@@ -161,6 +161,20 @@ TEST_F(PackageTest, VersionRequestFailsWhenBothServersFail) {
     EXPECT_NE(v->Error().find("500"), std::string::npos) << v->Error();
 }
 
+TEST_F(PackageTest, StalledTransferTimesOutAndTheRetryGoesToTheFallback) {
+    auto* p = HostPackage();
+    UpdateManifest(p);
+    const std::string file = BundleOf("Assets/B/main.lua");
+    main_->SetFileFault(file, Fault::Stall);
+    auto d = p->CreateResourceDownloader({"lua"}, 1, 1, 1);  // a time-out of 1 s
+    d->BeginDownload();
+    ASSERT_TRUE(Run(*d));
+    EXPECT_EQ(d->Status(), EOperationStatus::Succeed) << d->Error();
+    EXPECT_EQ(main_->Stalled(), 1);  // still held: the client gave up on it
+    EXPECT_EQ(fallback_->CountOf(file), 1u);
+    main_->ReleaseStalled();
+}
+
 TEST_F(PackageTest, TransferCutShortIsResumedWithARange) {
     auto* p = HostPackage();
     UpdateManifest(p);
