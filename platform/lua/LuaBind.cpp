@@ -211,10 +211,11 @@ void* BoxPointer(const Box& box, const ClassInfo& info) {
     return nullptr;
 }
 
-void PushBox(lua_State* L, void* ptr, const ClassInfo& info, bool owned, std::shared_ptr<detail::Life> life) {
+void PushBox(lua_State* L, void* ptr, const ClassInfo& info, bool owned, std::shared_ptr<detail::Life> life,
+             std::shared_ptr<const void> keep) {
     CheckStack(L, 4);
     void* mem = lua_newuserdatauv(L, sizeof(Box), 0);
-    new (mem) Box{ptr, &info, std::move(life), owned};
+    new (mem) Box{ptr, &info, std::move(life), owned, std::move(keep)};
     PushClassMetatable(L, info);
     lua_setmetatable(L, -2);
 }

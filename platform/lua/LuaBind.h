@@ -79,13 +79,15 @@ struct Box {
     const ClassInfo* info = nullptr;
     std::shared_ptr<detail::Life> life;  // engine objects: tells whether ptr still lives
     bool owned = false;
+    std::shared_ptr<const void> keep;  // a shared instance: held while Lua holds the box
 };
 // The box at idx, or null when the value is no bound instance.
 Box* ToBox(lua_State* L, int idx);
 // The instance pointer of a box of class info (or of an engine object that dynamic_casts to
 // it); null when the box is of another class or the object was destroyed.
 void* BoxPointer(const Box& box, const ClassInfo& info);
-void PushBox(lua_State* L, void* ptr, const ClassInfo& info, bool owned, std::shared_ptr<detail::Life> life);
+void PushBox(lua_State* L, void* ptr, const ClassInfo& info, bool owned, std::shared_ptr<detail::Life> life,
+             std::shared_ptr<const void> keep = nullptr);
 // Pushes an engine object as its published class (or as a plain object); nil when null or dead.
 void PushObject(lua_State* L, Object* o);
 
@@ -134,6 +136,8 @@ template <class S>
 struct IsConverted<std::function<S>> : std::true_type {};
 template <class T>
 struct IsConverted<Owned<T>> : std::true_type {};
+template <class T>
+struct IsConverted<std::shared_ptr<T>> : std::true_type {};
 
 // Conversions of one C++ type.
 template <class T, class = void>
@@ -283,6 +287,14 @@ struct Stack<T, std::enable_if_t<std::is_class_v<T> && !IsConverted<T>::value>> 
     }
 };
 
+// A shared instance (a single instance, say) stays alive while Lua holds it.
+template <class T>
+struct Stack<std::shared_ptr<T>> {
+    static void Push(lua_State* L, const std::shared_ptr<T>& p) {
+        if (!p) return PushValue(L, Value());
+        PushBox(L, const_cast<std::remove_cv_t<T>*>(p.get()), InfoOf<std::remove_cv_t<T>>(), false, nullptr, p);
+    }
+};
 template <class T>
 struct Stack<Owned<T>> {
     static void Push(lua_State* L, Owned<T> o) { PushBox(L, o.p, InfoOf<T>(), true, nullptr); }

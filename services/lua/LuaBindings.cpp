@@ -109,7 +109,7 @@ void PublishNet(engine::LuaState& lua) {
 
 void PublishAccountAndConfig(engine::LuaState& lua) {
     LuaClass<AccountData>(lua, "AccountData")
-        .Static("Instance", [] { return AccountData::Instance().get(); })
+        .Static("Instance", [] { return AccountData::Instance(); })
         .Static("getToken", [] { return AccountData::Token(); })
         .Static("getJwtToken", [] { return AccountData::JwtToken(); })
         .Field("_ip", &AccountData::_ip)
@@ -155,6 +155,7 @@ void PublishLuaHost(engine::LuaState& lua) {
         return std::pair{[f] { return *f; }, [f](LuaRef v) { *f = std::move(v); }};
     };
     LuaClass<LuaManager> host(lua, "LuaManager");
+    // Observed, not shared: the host owns the state that would hold it.
     host.Static("Instance", [] { return LuaManager::Instance().get(); })
         .Method("StartLua", [](LuaManager&) { throw std::logic_error("StartLua cannot run from the scripts it restarts"); })
         .Method("Close", [r = refuse("Close")](LuaManager&) { r(); })
@@ -173,7 +174,7 @@ void PublishLuaHost(engine::LuaState& lua) {
     }
 
     LuaClass<GameInterface>(lua, "GameInterface")
-        .Static("Instance", [] { return GameInterface::Instance().get(); })
+        .Static("Instance", [] { return GameInterface::Instance(); })
         .Method("ReceiveDate", [](GameInterface& g, const std::string& text) { g.ReceiveDate({text}); })
         .Method("onPayFail", [](GameInterface& g, const std::string& text) { g.onPayFail({text}); })
         .Method("createTip", &GameInterface::createTip)

@@ -216,6 +216,14 @@ TEST_F(GameInterfaceTest, BindUserGoesOnTheSocketWithItsAuthorCodeMaskedInTheLog
     EXPECT_FALSE(capture.Contains("secret-author-code-42"));
 }
 
+TEST_F(GameInterfaceTest, ASingleInstanceHeldByAScriptOutlivesItsSlot) {
+    AccountData::Instance()->_userId = 77;
+    lua->DoString("acc = AccountData.Instance()");
+    AccountData::DestorySingle();  // the next Instance() is a new account
+    EXPECT_EQ(Eval("return acc:getUserId()"), 77);
+    EXPECT_EQ(Eval("return AccountData.Instance():getUserId()"), 0);
+}
+
 TEST_F(GameInterfaceTest, TheBusFromLua) {
     lua->DoString(R"(
         got = {}
