@@ -1,0 +1,70 @@
+#include "fishing/foundation/config/ConfigText.h"
+
+#include <fstream>
+
+#include "platform/core/Debug.h"
+
+namespace fishing {
+namespace {
+
+TextSource& Installed() {
+    static TextSource source;
+    return source;
+}
+
+void LogMissing(std::string_view path) { engine::Debug::LogError("加载配置资源失败 : " + std::string(path)); }
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+void ConfigText::Install(TextSource source) { Installed() = std::move(source); }
+
+void ConfigText::Reset() { Installed() = nullptr; }
+
+std::optional<std::string> ConfigText::Load(std::string_view assetPath) {
+    if (!Installed()) {
+        LogMissing(assetPath);
+        return std::nullopt;
+    }
+    return Installed()(assetPath);
+}
+
+std::string ConfigText::AssetPath(std::string_view name, std::string_view folder) {
+    std::string_view sub = "/tracks/";
+    if (name == "fishes" || name == "path" || name == "prefab_atlas" || name == "prefab_bundle") sub = "/";
+    else if (StartsWith(name, "ct_")) sub = "/ct/";
+    else if (StartsWith(name, "cj_")) sub = "/json/";
+    std::string path = "Assets/GameRes/";
+    path.append(folder).append(sub).append(name);
+    return path;
+}
+
+TextSource ConfigText::Folder(std::string root) {
+    return [root = std::move(root)](std::string_view assetPath) -> std::optional<std::string> {
+        // Asset paths are virtual: nothing may climb out of the folder.
+        if (assetPath.empty() || assetPath.front() == '/' || assetPath.find("..") != std::string_view::npos) {
+            LogMissing(assetPath);
+            return std::nullopt;
+        }
+        std::ifstream in(root + "/" + std::string(assetPath), std::ios::binary | std::ios::ate);
+        if (!in) {
+            LogMissing(assetPath);
+            return std::nullopt;
+        }
+        const auto size = static_cast<std::streamoff>(in.tellg());
+        if (size < 0 || static_cast<uint64_t>(size) > kMaxTextBytes) {
+            LogMissing(assetPath);
+            return std::nullopt;
+        }
+        std::string text(static_cast<size_t>(size), '\0');
+        in.seekg(0);
+        if (!in.read(text.data(), size)) {
+            LogMissing(assetPath);
+            return std::nullopt;
+        }
+        return text;
+    };
+}
+
+}  // namespace fishing
