@@ -3,6 +3,7 @@
 #include "fishing/foundation/config/CellConvert.h"
 #include "fishing/foundation/config/Config.h"
 #include "fishing/foundation/config/ConfigText.h"
+#include "fishing/foundation/core/Global.h"
 
 namespace fishing {
 namespace {
@@ -79,7 +80,7 @@ const ConfigLanguageLocalize::LanguageLocalize* ConfigLanguageLocalize::Find(std
 
 std::string ConfigLanguageLocalize::GetLocalizeTranslate(std::string_view key) const {
     const auto& source = LanguageSource();
-    return GetLocalizeTranslate(key, source ? source() : std::string("CN"));
+    return GetLocalizeTranslate(key, source ? source() : Global::lang);
 }
 
 std::string ConfigLanguageLocalize::GetLocalizeTranslate(std::string_view key, std::string_view lang) const {

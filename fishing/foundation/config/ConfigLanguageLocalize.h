@@ -31,8 +31,8 @@ public:
     static ConfigLanguageLocalize& Instance();
     static void ResetInstance();
 
-    // The current language code ("CN", "TW", "EN"); the fishing globals install theirs. Until
-    // then the fishing game's default, "CN", is used.
+    // Where the current language code ("CN", "TW", "EN") comes from; Global::lang unless another
+    // source is set (tests).
     static void SetLanguageSource(std::function<std::string()> lang);
 
     // The text of key in the current language: CN for "CN", TW for "TW", EN for anything else.

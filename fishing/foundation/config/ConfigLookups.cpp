@@ -3,7 +3,7 @@
 
 #include "fishing/foundation/config/CellConvert.h"
 #include "fishing/foundation/config/Config.h"
-#include "platform/core/Debug.h"
+#include "fishing/foundation/core/GameLogger.h"
 #include "services/codec/JsonUtility.h"
 
 namespace fishing {
@@ -143,19 +143,19 @@ int32_t Config::GetItemIdByIcon(std::string_view icon) {
 
 Config::ItemTable* Config::GetItemTable(int32_t itemId) {
     auto* t = inst().itemsTables.Find(itemId);
-    if (!t) engine::Debug::LogWarning("Not found item id : " + std::to_string(itemId));
+    if (!t) GameLogger::LogWarning("Not found item id : " + std::to_string(itemId));
     return t;
 }
 
 Config::ItemBoxTable* Config::GetItemBoxTable(int32_t itemId) {
     auto* t = inst().itemBoxTables.Find(itemId);
-    if (!t) engine::Debug::LogWarning("Not found item box id : " + std::to_string(itemId));
+    if (!t) GameLogger::LogWarning("Not found item box id : " + std::to_string(itemId));
     return t;
 }
 
 Config::ItemFragmentTable* Config::GetItemFragmentTable(int32_t itemId) {
     auto* t = inst().itemFragmentTables.Find(itemId);
-    if (!t) engine::Debug::LogWarning("Not found item fragment id : " + std::to_string(itemId));
+    if (!t) GameLogger::LogWarning("Not found item fragment id : " + std::to_string(itemId));
     return t;
 }
 
@@ -166,7 +166,7 @@ int32_t Config::FragmentID2ItemID(int32_t fragmentID) {
 
 int32_t Config::ItemID2FragmentID(int32_t itemID) {
     if (auto* id = inst().itemIDMapFragmentIDCache.Find(itemID)) return *id;
-    engine::Debug::LogError("Not found item fragment : " + std::to_string(itemID));
+    GameLogger::LogError("Not found item fragment : " + std::to_string(itemID));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "fishing/foundation/assets/Asset.h"
 #include "platform/core/Debug.h"
 
 namespace fishing {
@@ -14,8 +15,6 @@ TextSource& Installed() {
 
 void LogMissing(std::string_view path) { engine::Debug::LogError("加载配置资源失败 : " + std::string(path)); }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 }  // namespace
 
 void ConfigText::Install(TextSource source) { Installed() = std::move(source); }
@@ -23,21 +22,12 @@ void ConfigText::Install(TextSource source) { Installed() = std::move(source); }
 void ConfigText::Reset() { Installed() = nullptr; }
 
 std::optional<std::string> ConfigText::Load(std::string_view assetPath) {
-    if (!Installed()) {
-        LogMissing(assetPath);
-        return std::nullopt;
-    }
+    if (!Installed()) return Asset::LoadTextEx(std::string(assetPath));
     return Installed()(assetPath);
 }
 
 std::string ConfigText::AssetPath(std::string_view name, std::string_view folder) {
-    std::string_view sub = "/tracks/";
-    if (name == "fishes" || name == "path" || name == "prefab_atlas" || name == "prefab_bundle") sub = "/";
-    else if (StartsWith(name, "ct_")) sub = "/ct/";
-    else if (StartsWith(name, "cj_")) sub = "/json/";
-    std::string path = "Assets/GameRes/";
-    path.append(folder).append(sub).append(name);
-    return path;
+    return Asset::TextAssetPath(std::string(name), std::string(folder));
 }
 
 TextSource ConfigText::Folder(std::string root) {

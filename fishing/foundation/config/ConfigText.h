@@ -1,8 +1,9 @@
 #pragma once
 // Where the configuration loaders get their texts. A source maps an asset path of the base
 // package ("Assets/GameRes/Config/ct/ct_fish") to its text, or to nothing when there is no such
-// asset; a source that cannot load an asset writes its own error line. The fishing asset access
-// installs itself at start-up; tests and benchmarks install a folder-backed source.
+// asset; a source that cannot load an asset writes its own error line. Until another source is
+// installed the texts come from the base package through the fishing asset access; tests and
+// benchmarks install a folder-backed source.
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,12 +20,8 @@ public:
 
     static void Install(TextSource source);
     static void Reset();
-    // The installed source's answer; nothing (after the error line) when none is installed.
     static std::optional<std::string> Load(std::string_view assetPath);
-
-    // The asset path of a configuration text by the fishing folder rule: "Assets/GameRes/" +
-    // folder + "/ct/" for "ct_" names, "/json/" for "cj_" names, "/" for the battle's
-    // "fishes", "path", "prefab_atlas" and "prefab_bundle", and "/tracks/" for any other name.
+    // The asset path of a configuration text by the fishing folder rule (Asset::TextAssetPath).
     static std::string AssetPath(std::string_view name, std::string_view folder = "Config");
 
     // A source reading <root>/<asset path> from disk, logging "加载配置资源失败 : " + path when

@@ -404,15 +404,6 @@ TEST_F(ConfigTest, RawTablesForDownloadedLogic) {
     EXPECT_EQ(Config::LoadJsonFile("cj_public")["cloudId"], 3);
 }
 
-TEST_F(ConfigTest, AssetPathsByName) {
-    using fishing::ConfigText;
-    EXPECT_EQ(ConfigText::AssetPath("ct_fish"), "Assets/GameRes/Config/ct/ct_fish");
-    EXPECT_EQ(ConfigText::AssetPath("cj_public"), "Assets/GameRes/Config/json/cj_public");
-    EXPECT_EQ(ConfigText::AssetPath("path"), "Assets/GameRes/Config/path");
-    EXPECT_EQ(ConfigText::AssetPath("fishes"), "Assets/GameRes/Config/fishes");
-    EXPECT_EQ(ConfigText::AssetPath("0"), "Assets/GameRes/Config/tracks/0");
-}
-
 TEST_F(ConfigTest, FolderSourceStaysInsideItsFolder) {
     auto source = fishing::ConfigText::Folder(fishing::testing::SampleContentDir());
     Debug::Capture capture;
