@@ -54,8 +54,23 @@ std::optional<int64_t> TryLong(std::string_view s) { return TryInteger<int64_t>(
 std::optional<float> TryFloat(std::string_view s, bool* oddGrouping) {
     if (oddGrouping) *oddGrouping = false;
     s = Trim(s);
-    std::string clean;
-    clean.reserve(s.size());
+    // The number without its group separators and white space, at most as long as the text.
+    struct Buffer {
+        char small[64];
+        std::string large;
+        char* data;
+        size_t size = 0;
+        explicit Buffer(size_t capacity) : data(small) {
+            if (capacity > sizeof small) {
+                large.resize(capacity);
+                data = large.data();
+            }
+        }
+        Buffer& operator+=(char c) {
+            data[size++] = c;
+            return *this;
+        }
+    } clean(s.size());
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
         if (s[i] == '-') clean += '-';
@@ -94,17 +109,20 @@ std::optional<float> TryFloat(std::string_view s, bool* oddGrouping) {
         if (expDigits == 0) return std::nullopt;
     }
     if (i != s.size()) return std::nullopt;
-    const char* end = clean.data() + clean.size();
-    double d = 0;
-    auto [pd, ecd] = std::from_chars(clean.data(), end, d, std::chars_format::general);
-    if (ecd != std::errc() || pd != end || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    const char* begin = clean.data;
+    const char* end = clean.data + clean.size;
+    float v = 0;
+    auto [pf, ecf] = std::from_chars(begin, end, v, std::chars_format::general);
+    if (ecf == std::errc::result_out_of_range) {
+        // Too large fails; too small reads as the nearest float (zero or a denormal).
+        double d = 0;
+        auto [pd, ecd] = std::from_chars(begin, end, d, std::chars_format::general);
+        if (ecd != std::errc() || pd != end || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        v = static_cast<float>(d);
+    } else if (ecf != std::errc() || pf != end || !std::isfinite(v)) {
         return std::nullopt;
-    // Read again as a float for correct rounding; a value below the float range reads as the
-    // nearest float the double gives (zero or a denormal).
-    float v = static_cast<float>(d);
-    float exact = 0;
-    auto [pf, ecf] = std::from_chars(clean.data(), end, exact, std::chars_format::general);
-    if (ecf == std::errc() && pf == end) v = exact;
+    }
     if (oddGrouping) *oddGrouping = odd;
     return v;
 }

@@ -12,30 +12,24 @@ RawTable RawTable::Parse(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     RawTable t;
     std::string& s = *t.text_;
-    s.reserve(text.size());
-    std::copy_if(text.begin(), text.end(), std::back_inserter(s), [](char c) { return c != '\r'; });
+    if (text.find('\r') == std::string_view::npos) {
+        s.assign(text);
+    } else {
+        s.reserve(text.size());
+        for (size_t from = 0; from < text.size();) {
+            size_t cr = text.find('\r', from);
+            if (cr == std::string_view::npos) cr = text.size();
+            s.append(text.substr(from, cr - from));
+            from = cr + 1;
+        }
+    }
 
     const std::string_view all(s);
-    size_t lineStart = 0;
-    uint32_t lineNo = 0;
+    uint32_t lineNo = 1;
     std::vector<Span> cells;
-    while (lineStart <= all.size()) {
-        size_t lineEnd = all.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = all.size();
-        ++lineNo;
-        cells.clear();
-        size_t cellStart = lineStart;
-        while (true) {
-            size_t tab = all.find('\t', cellStart);
-            if (tab == std::string_view::npos || tab > lineEnd) tab = lineEnd;
-            cells.push_back({static_cast<uint32_t>(cellStart), static_cast<uint32_t>(tab - cellStart)});
-            if (tab == lineEnd) break;
-            cellStart = tab + 1;
-        }
+    auto endLine = [&] {
         if (lineNo == 1) {
-            for (size_t i = 0; i < cells.size(); ++i) {
-                t.fields_.emplace_back(all.substr(cells[i].offset, cells[i].length));
-            }
+            for (const Span& c : cells) t.fields_.emplace_back(all.substr(c.offset, c.length));
             for (size_t i = 0; i < t.fields_.size(); ++i) t.columns_[t.fields_[i]] = static_cast<int>(i);
         } else if (cells.size() == t.fields_.size()) {
             const std::string_view key = all.substr(cells[0].offset, cells[0].length);
@@ -48,9 +42,19 @@ RawTable RawTable::Parse(std::string_view text) {
                 std::copy(cells.begin(), cells.end(), t.cells_.begin() + static_cast<std::ptrdiff_t>(it->second * cells.size()));
             }
         }
-        if (lineEnd == all.size()) break;
-        lineStart = lineEnd + 1;
+        cells.clear();
+        ++lineNo;
+    };
+    size_t cellStart = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const char c = all[i];
+        if (c != '\t' && c != '\n') continue;
+        cells.push_back({static_cast<uint32_t>(cellStart), static_cast<uint32_t>(i - cellStart)});
+        cellStart = i + 1;
+        if (c == '\n') endLine();
     }
+    cells.push_back({static_cast<uint32_t>(cellStart), static_cast<uint32_t>(all.size() - cellStart)});
+    endLine();
     return t;
 }
 
