@@ -36,16 +36,17 @@ namespace config_detail {
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-void WarnOddGrouping(std::string_view table, const RawTable::Row& row, const FieldInfo& field, std::string_view cell) {
+bool WarnOddGrouping(std::string_view table, const RawTable::Row& row, const FieldInfo& field, std::string_view cell) {
     bool odd = false;
-    if (cell::TryFloat(cell, &odd) && odd)
-        engine::Debug::LogWarning(std::string(table) + ", line " + std::to_string(row.line()) + ", column " +
-                                  Quote(field.column) + ": " + Quote(cell) +
-                                  " reads its comma as a digit group separator, not as a decimal point");
+    if (!cell::TryFloat(cell, &odd) || !odd) return false;
+    engine::Debug::LogWarning(std::string(table) + ", line " + std::to_string(row.line()) + ", column " +
+                              Quote(field.column) + ": " + Quote(cell) +
+                              " reads its comma as a digit group separator, not as a decimal point");
+    return true;
 }
 
 ColumnPlan::ColumnPlan(const RecordSchema& schema, const RawTable& raw, std::string_view table)
-    : schema_(schema), table_(table), columns_(schema.fields.size(), kSkip) {
+    : schema_(schema), table_(table), columns_(schema.fields.size(), kSkip), warned_(schema.fields.size(), false) {
     for (size_t i = 0; i < schema.fields.size(); ++i) {
         const FieldInfo& f = schema.fields[i];
         if (!f.filled()) continue;
@@ -75,7 +76,8 @@ void ColumnPlan::Fill(void* record, const RawTable::Row& row) const {
                                   std::string(f.name) + " (" + (f.isKey() ? std::string("key") : Quote(f.column)) +
                                       "): " + e.what());
         }
-        if (f.conv == Conv::Float && cell.find(',') != std::string_view::npos) WarnOddGrouping(table_, row, f, cell);
+        if (f.conv == Conv::Float && !warned_[i] && cell.find(',') != std::string_view::npos)
+            warned_[i] = WarnOddGrouping(table_, row, f, cell);
     }
 }
 

@@ -5,7 +5,8 @@
 // name (ConfigSchema.h, FindMap), so every name here is part of that interface.
 //
 // Lookups read the current instance; before the first Init and after Clear that is an empty
-// instance, so every lookup answers as for an absent key.
+// instance, so every lookup answers as for an absent key. A lookup hands out the stored record
+// itself (changing it changes the table); it lives until the next Init or Clear.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>

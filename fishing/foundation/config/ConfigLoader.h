@@ -20,8 +20,8 @@ K ConvertKey(std::string_view cell) {
 
 std::string Quote(std::string_view s);
 // A float cell with a "," that does not group thousands ("0,5") reads as digits run together,
-// which is what a table saved with a comma decimal point gives: say so.
-void WarnOddGrouping(std::string_view table, const RawTable::Row& row, const FieldInfo& field, std::string_view cell);
+// which is what a table saved with a comma decimal point gives: say so. True when it warned.
+bool WarnOddGrouping(std::string_view table, const RawTable::Row& row, const FieldInfo& field, std::string_view cell);
 
 // Which column each field of a schema reads in one raw table, and filling a record from a row.
 class ColumnPlan {
@@ -36,6 +36,7 @@ private:
     std::string_view table_;
     std::vector<int> columns_;
     const FieldInfo* missing_ = nullptr;
+    mutable std::vector<bool> warned_;  // one grouping warning per column and load
 };
 
 // Reads every record of a table into map; after(record, row) runs for each record once it is

@@ -46,6 +46,18 @@ TEST_F(ConfigTest, ReaderRulesOnTheFishTable) {
     EXPECT_EQ(Config::CatchFrames(3), nullptr);
 }
 
+TEST_F(ConfigTest, OneGroupingWarningPerColumn) {
+    const std::string header =
+        "id\tfish_name\tfish_type\tscore\tvalue\tcoin_effect\tdeath_effect\tfloat_score\tpriority\teffect_priority\n";
+    Override("ct_fish", header + "1\ta\t0\t0\t0,5\t0\t0\t0\t0,25\t1\n2\tb\t0\t0\t0,7\t0\t0\t0\t1\t1\n");
+    Debug::Capture capture;
+    Config::Init();
+    EXPECT_EQ(Config::GetFish(2)->fishValue, 7.0f);
+    EXPECT_EQ(capture.Count(LogType::Warning), 2u);  // "value" once, "priority" once
+    EXPECT_TRUE(capture.Contains(LogType::Warning, "line 2, column \"value\""));
+    EXPECT_TRUE(capture.Contains(LogType::Warning, "line 2, column \"priority\""));
+}
+
 TEST_F(ConfigTest, FishWeaponAndSkillLookups) {
     InitQuietly();
     EXPECT_EQ(Config::GetWeaponCost(2), 5000000000LL);
