@@ -14,6 +14,7 @@ private:
 namespace engine {
 
 class GameObject;
+class MonoBehaviour;
 class Transform;
 
 class Component : public Object {
@@ -27,12 +28,16 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // This component as a MonoBehaviour (null for other components), without a dynamic_cast.
+    MonoBehaviour* asMonoBehaviour() const { return behaviour_; }
+
 protected:
     Component() = default;
 
 private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    MonoBehaviour* behaviour_ = nullptr;  // set when attached
 };
 
 // A component with an enabled switch.

@@ -31,46 +31,74 @@ using detail::TheWorld;
 
 // ---- callbacks ----
 
-void EngineAccess::SafeCall(const Object* who, const char* what, const std::function<void()>& fn) {
+void EngineAccess::LogCallbackError(const Object* who, const char* what, std::exception_ptr error) {
+    std::string prefix = std::string(who ? who->GetTypeName() : "?") + "." + what + ": ";
     try {
-        fn();
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Debug::LogError(std::string(who ? who->GetTypeName() : "?") + "." + what + ": " + e.what());
+        Debug::LogError(prefix + e.what());
     } catch (...) {
-        Debug::LogError(std::string(who ? who->GetTypeName() : "?") + "." + what + ": unknown exception");
+        Debug::LogError(prefix + "unknown exception");
     }
 }
 
 void EngineAccess::RegisterBehaviour(MonoBehaviour* b) {
     if (b->registered_) return;
     b->registered_ = true;
-    TheWorld().behaviours.emplace_back(b);
+    TheWorld().lists[detail::kAllBehaviours].Set(b, true);
+}
+
+void EngineAccess::SyncBehaviourLists(MonoBehaviour* b) {
+    auto& lists = TheWorld().lists;
+    bool on = b->onEnabled_;
+    bool runs = on && b->started_;  // the frame phases come after Start
+    uint8_t has = b->frameCallbacks_;
+    lists[detail::kAwaitingStart].Set(b, on && !b->started_);
+    lists[detail::kFixedUpdaters].Set(b, runs && (has & MonoBehaviour::kFixedUpdate));
+    lists[detail::kUpdaters].Set(b, runs && (has & MonoBehaviour::kUpdate));
+    lists[detail::kLateUpdaters].Set(b, runs && (has & MonoBehaviour::kLateUpdate));
+}
+
+void EngineAccess::UnlistBehaviour(MonoBehaviour* b) {
+    for (auto& list : TheWorld().lists) list.Remove(b);
 }
 
 namespace {
 
-// Visits the behaviours that existed when the phase began, in creation order.
+// Visits the behaviours that existed when the phase began, in creation order. Each pass runs in a
+// CallbackScope, so a behaviour that destroys itself and then throws can still be named.
 template <class F>
 void ForEachBehaviour(bool needStarted, const char* what, F&& f) {
-    auto& w = TheWorld();
-    size_t n = w.behaviours.size();
-    for (size_t i = 0; i < n && i < w.behaviours.size(); ++i) {
-        MonoBehaviour* b = w.behaviours[i].get();
+    EngineAccess::CallbackScope scope;
+    detail::BehaviourList::Pass pass(TheWorld().lists[detail::kAllBehaviours]);
+    for (size_t i = 0; i < pass.count(); ++i) {
+        MonoBehaviour* b = pass[i];
         if (!b || !b->onEnabledState() || (needStarted && !b->started())) continue;
         EngineAccess::SafeCall(b, what, [&] { f(b); });
     }
+}
+
+// One per-frame phase: the list holds only the enabled, started behaviours whose class declares
+// the callback.
+template <class F>
+void RunPhase(detail::BehaviourListKind kind, const char* what, F&& f) {
+    EngineAccess::CallbackScope scope;
+    detail::BehaviourList::Pass pass(TheWorld().lists[kind]);
+    for (size_t i = 0; i < pass.count(); ++i)
+        if (MonoBehaviour* b = pass[i]) EngineAccess::SafeCall(b, what, [&] { f(b); });
 }
 
 }  // namespace
 
 struct EngineLoop {
     static void StartPass() {
-        auto& w = TheWorld();
-        size_t n = w.behaviours.size();
-        for (size_t i = 0; i < n && i < w.behaviours.size(); ++i) {
-            MonoBehaviour* b = w.behaviours[i].get();
+        EngineAccess::CallbackScope scope;
+        detail::BehaviourList::Pass pass(TheWorld().lists[detail::kAwaitingStart]);
+        for (size_t i = 0; i < pass.count(); ++i) {
+            MonoBehaviour* b = pass[i];
             if (!b || !b->onEnabled_ || b->started_) continue;
             b->started_ = true;  // first, so a Start that throws is not retried every frame
+            EngineAccess::SyncBehaviourLists(b);
             EngineAccess::SafeCall(b, "Start", [b] { b->Start(); });
         }
     }
@@ -79,65 +107,96 @@ struct EngineLoop {
 // ---- destruction ----
 
 std::unique_ptr<GameObject> EngineAccess::Extract(GameObject* go) {
-    std::vector<std::unique_ptr<GameObject>>* list = nullptr;
-    if (Transform* p = go->transform()->parent()) {
-        list = &p->children_;
-    } else if (go->scene_) {
-        list = &go->scene_->roots_;
-    }
-    if (!list) return nullptr;
-    auto it = std::find_if(list->begin(), list->end(), [go](auto& u) { return u.get() == go; });
-    if (it == list->end()) return nullptr;
-    auto owned = std::move(*it);
-    list->erase(it);
-    return owned;
+    if (Transform* p = go->transform()->parent()) return p->children_.take(go);
+    if (go->scene_) return go->scene_->roots_.take(go);
+    return nullptr;
 }
+
+const detail::ChildList& EngineAccess::ChildrenOf(const GameObject* go) { return go->transform()->children_; }
+
+const detail::ChildList& EngineAccess::RootsOf(const Scene* s) { return s->roots_; }
 
 namespace {
 
-void CollectSubtree(GameObject* go, std::vector<Ref<GameObject>>& out) {
-    out.emplace_back(go);
-    Transform* t = go->transform();
-    for (size_t i = 0; i < t->childCount(); ++i) CollectSubtree(t->GetChild(i)->gameObject(), out);
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    const auto& children = EngineAccess::ChildrenOf(go);
+    for (size_t i = 0; i < children.slotCount(); ++i)
+        if (GameObject* c = children.slot(i)) CollectSubtree(c, out);
 }
 
+// Runs inside a CallbackScope, so b stays in memory whatever its callbacks destroy. A teardown
+// once begun is finished: a callback that destroys an ancestor meanwhile skips b (it is dying
+// already), so b's own OnDestroy is still due here.
 void TearDownBehaviour(MonoBehaviour* b) {
-    Ref<MonoBehaviour> ref(b);
     if (b->onEnabledState()) {
         EngineAccess::SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
     }
-    if (ref && b->awoken()) EngineAccess::SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
-    if (ref) EngineAccess::StopRoutinesOf(b);
+    if (b->awoken()) EngineAccess::SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+    EngineAccess::StopRoutinesOf(b);
 }
 
 }  // namespace
 
+EngineAccess::CallbackScope::CallbackScope() { ++TheWorld().callbackDepth; }
+
+EngineAccess::CallbackScope::~CallbackScope() {
+    auto& w = TheWorld();
+    if (--w.callbackDepth != 0) return;
+    // Destructors may destroy more (outside any scope now, so at once).
+    while (!w.graveyard.empty()) {
+        auto dead = std::move(w.graveyard);
+        w.graveyard.clear();
+        dead.clear();
+    }
+}
+
+void EngineAccess::Free(std::unique_ptr<Object> dead) {
+    auto& w = TheWorld();
+    if (w.callbackDepth > 0)
+        w.graveyard.push_back(std::move(dead));
+    else
+        dead.reset();
+}
+
 void EngineAccess::DestroyGameObjectNow(GameObject* go) {
     if (!go || go->destroyed() || Dying(go)) return;
-    std::vector<Ref<GameObject>> subtree;
-    CollectSubtree(go, subtree);
-    std::vector<Ref<MonoBehaviour>> behaviours;
-    for (auto& g : subtree) {
-        Dying(g.get()) = true;
+    CallbackScope scope;
+    // The subtree and its behaviours go on the world's scratch stacks (a nested destroy from a
+    // callback pushes above this one's part), so a destroy allocates nothing once they have grown.
+    auto& w = TheWorld();
+    const size_t objectsFrom = w.scratchObjects.size();
+    const size_t behavioursFrom = w.scratchBehaviours.size();
+    CollectSubtree(go, w.scratchObjects);
+    const size_t objectsTo = w.scratchObjects.size();
+    for (size_t i = objectsFrom; i < objectsTo; ++i) {
+        GameObject* g = w.scratchObjects[i];
+        Dying(g) = true;
         for (auto& c : g->components())
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get()); b && !Dying(b)) {
+            if (MonoBehaviour* b = c->asMonoBehaviour(); b && !Dying(b)) {
                 Dying(b) = true;  // blocks reactivation from the callbacks below
-                behaviours.emplace_back(b);
+                w.scratchBehaviours.push_back(b);
             }
     }
-    for (auto& b : behaviours) {
-        if (!b) continue;
-        TearDownBehaviour(b.get());
-        if (b) b->onEnabled_ = false;
+    const size_t behavioursTo = w.scratchBehaviours.size();
+    for (size_t i = behavioursFrom; i < behavioursTo; ++i) {
+        MonoBehaviour* b = w.scratchBehaviours[i];
+        TearDownBehaviour(b);
+        b->onEnabled_ = false;
+        UnlistBehaviour(b);
     }
-    if (go->destroyed()) return;
-    for (auto& g : subtree) {
-        if (!g) continue;
-        for (auto& c : g->components()) MarkDestroyed(c.get());
-        MarkDestroyed(g.get());
+    // (Nested destroys have popped their parts again, so [from, to) is still this one's.)
+    if (!go->destroyed()) {  // else a callback destroyed an ancestor, and go with it
+        for (size_t i = objectsFrom; i < objectsTo; ++i) {
+            GameObject* g = w.scratchObjects[i];
+            if (g->destroyed()) continue;
+            for (auto& c : g->components()) MarkDestroyed(c.get());
+            MarkDestroyed(g);
+        }
+        Free(Extract(go));
     }
-    auto owned = Extract(go);
-    owned.reset();
+    w.scratchObjects.resize(objectsFrom);
+    w.scratchBehaviours.resize(behavioursFrom);
 }
 
 void EngineAccess::DestroyComponentNow(Component* c) {
@@ -147,20 +206,22 @@ void EngineAccess::DestroyComponentNow(Component* c) {
         return;
     }
     GameObject* go = c->gameObject();
-    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+    CallbackScope scope;
+    if (MonoBehaviour* b = c->asMonoBehaviour()) {
         if (Dying(b)) return;
         Dying(b) = true;
-        Ref<MonoBehaviour> ref(b);
         TearDownBehaviour(b);
-        if (!ref) return;
         b->onEnabled_ = false;
+        UnlistBehaviour(b);
+        if (b->destroyed()) return;  // its object was destroyed meanwhile, and b with it
     }
     MarkDestroyed(c);
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
     if (it != list.end()) {
-        auto owned = std::move(*it);
+        std::unique_ptr<Object> owned = std::move(*it);
         list.erase(it);
+        Free(std::move(owned));
     }
 }
 
@@ -171,7 +232,15 @@ void Destroy(Object* obj, float delay) {
         return;
     }
     if (delay <= 0) EngineAccess::Scheduled(obj) = true;
-    TheWorld().pendingDestroy.push_back({Ref<Object>(obj), Clock().time + (delay > 0 ? delay : 0)});
+    double when = Clock().time + (delay > 0 ? delay : 0);
+    auto& pending = TheWorld().pendingDestroy;
+    if (EngineAccess::PendingSlot(obj) != UINT32_MAX) {  // already waiting: the earlier time holds
+        auto& entry = pending[EngineAccess::PendingSlot(obj)];
+        entry.time = std::min(entry.time, when);
+        return;
+    }
+    EngineAccess::PendingSlot(obj) = static_cast<uint32_t>(pending.size());
+    pending.push_back({obj, when});
 }
 
 void DestroyImmediate(Object* obj) {
@@ -202,36 +271,70 @@ void EngineAccess::MoveToPersistent(GameObject* root) {
 
 namespace {
 
-void CollectComponents(GameObject* go, bool (*match)(const Component*), bool includeInactive,
+// Depth-first from go, in creation order; out collects matches, and the walk stops once it holds
+// limit of them.
+void CollectComponents(GameObject* go, bool (*match)(const Component*), bool includeInactive, size_t limit,
                        std::vector<Component*>& out) {
     if (go->destroyed() || go->destroyScheduled()) return;
     if (!includeInactive && !go->activeSelf()) return;
     for (auto& c : go->components())
-        if (!c->destroyed() && !c->destroyScheduled() && match(c.get())) out.push_back(c.get());
-    Transform* t = go->transform();
-    for (size_t i = 0; i < t->childCount(); ++i) CollectComponents(t->GetChild(i)->gameObject(), match, includeInactive, out);
+        if (!c->destroyed() && !c->destroyScheduled() && match(c.get())) {
+            out.push_back(c.get());
+            if (out.size() >= limit) return;
+        }
+    const auto& children = EngineAccess::ChildrenOf(go);
+    for (size_t i = 0; i < children.slotCount() && out.size() < limit; ++i)
+        if (GameObject* c = children.slot(i)) CollectComponents(c, match, includeInactive, limit, out);
 }
 
-void RunPendingDestroys() {
-    auto& w = TheWorld();
-    for (size_t i = 0; i < w.pendingDestroy.size();) {
-        if (w.pendingDestroy[i].time > Clock().time) {
-            ++i;
-            continue;
-        }
-        Ref<Object> obj = w.pendingDestroy[i].object;
-        w.pendingDestroy.erase(w.pendingDestroy.begin() + static_cast<std::ptrdiff_t>(i));
-        DestroyImmediate(obj.get());
+std::vector<Component*> CollectInScenes(bool (*match)(const Component*), bool includeInactive, size_t limit) {
+    std::vector<Component*> out;
+    for (Scene* s : SceneManager::LoadedScenes()) {
+        const auto& roots = EngineAccess::RootsOf(s);
+        for (size_t i = 0; i < roots.slotCount() && out.size() < limit; ++i)
+            if (GameObject* r = roots.slot(i)) CollectComponents(r, match, includeInactive, limit, out);
     }
+    return out;
+}
+
+// Destroys what is due, in the order Destroy was called. Objects destroyed from OnDisable/
+// OnDestroy with no delay are due in the same pass (they are appended while it runs); what is
+// not due yet keeps its order for a later frame. The queue is squeezed once, after the pass.
+void RunPendingDestroys() {
+    auto& pending = TheWorld().pendingDestroy;
+    if (pending.empty()) return;
+    const double now = Clock().time;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Object* o = pending[i].object;
+        if (!o || pending[i].time > now) continue;
+        pending[i].object = nullptr;
+        EngineAccess::PendingSlot(o) = UINT32_MAX;
+        DestroyImmediate(o);
+    }
+    size_t kept = 0;
+    for (auto& p : pending) {
+        if (!p.object) continue;
+        EngineAccess::PendingSlot(p.object) = static_cast<uint32_t>(kept);
+        pending[kept++] = p;
+    }
+    pending.resize(kept);
 }
 
 }  // namespace
 
+void EngineAccess::ForgetPendingDestroy(Object* o) {
+    auto& pending = TheWorld().pendingDestroy;
+    if (o->pendingSlot_ < pending.size() && pending[o->pendingSlot_].object == o) pending[o->pendingSlot_].object = nullptr;
+    o->pendingSlot_ = UINT32_MAX;
+}
+
 std::vector<Component*> FindComponentsInScenes(bool (*match)(const Component*), bool includeInactive) {
-    std::vector<Component*> out;
-    for (Scene* s : SceneManager::LoadedScenes())
-        for (GameObject* root : s->GetRootGameObjects()) CollectComponents(root, match, includeInactive, out);
-    return out;
+    return CollectInScenes(match, includeInactive, SIZE_MAX);
+}
+
+Component* FindComponentInScenes(bool (*match)(const Component*), bool includeInactive) {
+    auto first = CollectInScenes(match, includeInactive, 1);
+    return first.empty() ? nullptr : first.front();
 }
 
 // ---- the loop ----
@@ -273,21 +376,20 @@ void RunFrame(float unscaled, bool realClock) {
     while (c.fixedTime + c.fixedDelta <= c.time + eps) {
         c.fixedTime += c.fixedDelta;
         c.inFixed = true;
-        ForEachBehaviour(true, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); });
+        RunPhase(detail::kFixedUpdaters, "FixedUpdate", [](MonoBehaviour* b) { b->FixedUpdate(); });
         c.inFixed = false;
     }
 
     EngineLoop::StartPass();
-    ForEachBehaviour(true, "Update", [](MonoBehaviour* b) { b->Update(); });
+    RunPhase(detail::kUpdaters, "Update", [](MonoBehaviour* b) { b->Update(); });
     EngineAccess::RunRoutines(false);
-    ForEachBehaviour(true, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
+    RunPhase(detail::kLateUpdaters, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
     auto hooks = w.renderHooks;
     for (auto& [id, fn] : hooks) EngineAccess::SafeCall(nullptr, "render hook", fn);
 
     EngineAccess::RunRoutines(true);
     RunPendingDestroys();
     EngineAccess::RunSceneOperations();
-    std::erase_if(w.behaviours, [](const Ref<MonoBehaviour>& r) { return !r; });
 }
 
 }  // namespace
@@ -369,18 +471,17 @@ void Engine::AddResetHook(std::function<void()> hook) {
 }
 
 void EngineAccess::FreeSceneSilently(Scene& s) {
-    std::vector<std::unique_ptr<GameObject>> roots;
-    roots.swap(s.roots_);
+    auto roots = s.roots_.takeAll();
     for (auto& r : roots) {
-        std::vector<Ref<GameObject>> subtree;
+        std::vector<GameObject*> subtree;
         CollectSubtree(r.get(), subtree);
-        for (auto& g : subtree) {
+        for (GameObject* g : subtree) {
             for (auto& c : g->components()) {
                 Dying(c.get()) = true;
                 MarkDestroyed(c.get());
             }
-            Dying(g.get()) = true;
-            MarkDestroyed(g.get());
+            Dying(g) = true;
+            MarkDestroyed(g);
         }
     }
     roots.clear();
@@ -392,7 +493,9 @@ void Engine::Reset() {
     // Routine frames may hold objects: drop them before the objects.
     EngineAccess::ClearRoutines();
     EngineAccess::FreeAllScenes();
-    w.behaviours.clear();
+    for (auto& list : w.lists) list.Clear();
+    for (auto& p : w.pendingDestroy)
+        if (p.object) EngineAccess::PendingSlot(p.object) = UINT32_MAX;
     w.pendingDestroy.clear();
     w.quitCallbacks.clear();
     w.renderHooks.clear();

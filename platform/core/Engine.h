@@ -66,12 +66,13 @@ void DontDestroyOnLoad(Object* obj);
 
 // Every live component of type T in the loaded scenes, in creation order.
 std::vector<Component*> FindComponentsInScenes(bool (*match)(const Component*), bool includeInactive);
+// The first of them; the search stops there.
+Component* FindComponentInScenes(bool (*match)(const Component*), bool includeInactive);
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    auto all = FindComponentsInScenes([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
-                                      includeInactive);
-    return all.empty() ? nullptr : static_cast<T*>(dynamic_cast<T*>(all.front()));
+    return dynamic_cast<T*>(FindComponentInScenes(
+        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive));
 }
 
 template <class T>

@@ -1,8 +1,10 @@
 #pragma once
 // Internal to platform/core: the engine's process-wide state shared by its translation units.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/BehaviourList.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
@@ -22,6 +25,8 @@ class MonoBehaviour;
 class Scene;
 
 namespace detail {
+
+class ChildList;
 
 struct ClockState {
     float delta = 0;
@@ -55,18 +60,27 @@ struct SceneState {
     std::vector<std::unique_ptr<Scene>> retired;
 };
 
+// An object waiting for Destroy. The object knows its entry (Object::pendingSlot_) and clears it
+// if it dies first, so the entry needs no handle.
 struct PendingDestroy {
-    Ref<Object> object;
+    Object* object = nullptr;
     double time = 0;
 };
 
 struct World {
+    // Declared before the scenes so that objects still alive at exit find them when they die.
+    std::array<BehaviourList, kBehaviourListCount> lists{
+        BehaviourList(kAllBehaviours), BehaviourList(kAwaitingStart), BehaviourList(kFixedUpdaters),
+        BehaviourList(kUpdaters), BehaviourList(kLateUpdaters)};
+    std::vector<PendingDestroy> pendingDestroy;
     std::vector<std::unique_ptr<Scene>> scenes;  // loaded, in load order (not the persistent one)
     Scene* active = nullptr;
     std::unique_ptr<Scene> persistent;
-    std::vector<Ref<MonoBehaviour>> behaviours;  // creation order
-    std::vector<PendingDestroy> pendingDestroy;
     SceneState sceneState;
+    int callbackDepth = 0;                           // open CallbackScopes
+    std::vector<std::unique_ptr<Object>> graveyard;  // freed when the outermost scope closes
+    std::vector<GameObject*> scratchObjects;         // DestroyGameObjectNow's working stacks
+    std::vector<MonoBehaviour*> scratchBehaviours;
     std::vector<std::pair<int, std::function<void()>>> quitCallbacks;
     std::vector<std::pair<int, std::function<void()>>> renderHooks;
     std::mutex resetHooksMutex;  // hooks register from static initialisers of any thread
@@ -89,7 +103,25 @@ struct EngineAccess {
     static void MarkDestroyed(Object* o) { o->MarkDestroyed(); }
     static bool& Dying(Object* o) { return o->destroyPending_; }
     static bool& Scheduled(Object* o) { return o->destroyScheduled_; }
+    static uint32_t& PendingSlot(Object* o) { return o->pendingSlot_; }
+    // Drops the object's Destroy entry (it is dying by another road).
+    static void ForgetPendingDestroy(Object* o);
     static void RegisterBehaviour(MonoBehaviour* b);
+    // Puts the behaviour into (or out of) the pass lists its state asks for.
+    static void SyncBehaviourLists(MonoBehaviour* b);
+    // Takes the behaviour out of every pass list (it is being destroyed).
+    static void UnlistBehaviour(MonoBehaviour* b);
+    // While engine code walks objects and calls into them (lifecycle callbacks, teardown), the
+    // objects destroyed meanwhile are freed only when the outermost scope closes, so the walk
+    // may hold raw pointers and ask destroyed() after each call.
+    struct CallbackScope {
+        CallbackScope();
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+    };
+    // Deletes a destroyed object now, or when the open CallbackScopes close.
+    static void Free(std::unique_ptr<Object> dead);
     static void DestroyGameObjectNow(GameObject* go);
     static void DestroyComponentNow(class Component* c);
     static void StopRoutinesOf(const MonoBehaviour* b);
@@ -102,10 +134,23 @@ struct EngineAccess {
     static void FreeAllScenes();
     static std::unique_ptr<Scene> NewScene(const std::string& name, int handle);
     static void MarkUnloaded(Scene& s);
+    // Takes the object out of its parent's children or its scene's roots, in O(1).
     static std::unique_ptr<GameObject> Extract(GameObject* go);
+    static const detail::ChildList& ChildrenOf(const GameObject* go);
+    static const detail::ChildList& RootsOf(const Scene* s);
     static void MoveToPersistent(GameObject* root);
     static void FreeSceneSilently(Scene& s);
-    static void SafeCall(const Object* who, const char* what, const std::function<void()>& fn);
+    // Calls fn; an exception it throws is logged as "<type>.<what>: <message>" and goes no
+    // further. A template, so that a pass makes no std::function per call.
+    template <class F>
+    static void SafeCall(const Object* who, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            LogCallbackError(who, what, std::current_exception());
+        }
+    }
+    static void LogCallbackError(const Object* who, const char* what, std::exception_ptr error);
 };
 
 }  // namespace engine

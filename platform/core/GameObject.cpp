@@ -1,7 +1,6 @@
 #include "platform/core/GameObject.h"
 
-#include <algorithm>
-
+#include "platform/core/BlockCache.h"
 #include "platform/core/Debug.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/MonoBehaviour.h"
@@ -31,19 +30,25 @@ Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
-    for (auto& r : roots_)
-        if (!r->destroyed()) out.push_back(r.get());
+    out.reserve(roots_.size());
+    for (size_t i = 0; i < roots_.slotCount(); ++i)
+        if (GameObject* r = roots_.slot(i); r && !r->destroyed()) out.push_back(r);
     return out;
 }
 
 // ---- GameObject ----
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {
+    components_.reserve(2);  // the Transform and, most often, one more
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
     components_.push_back(std::move(t));
 }
+
+void* GameObject::operator new(size_t size) { return detail::BlockCache<sizeof(GameObject)>::Allocate(size); }
+
+void GameObject::operator delete(void* p, size_t size) { detail::BlockCache<sizeof(GameObject)>::Release(p, size); }
 
 GameObject::~GameObject() {
     // Children first (they live in the Transform), then the other components.
@@ -87,18 +92,22 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActivationTree() {
     if (destroyed()) return;
-    Ref<GameObject> self(this);
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (auto* b = dynamic_cast<MonoBehaviour*>(components_[i].get())) b->RefreshActivation();
-    if (!self) return;
-    for (size_t i = 0; i < transform_->children_.size(); ++i) transform_->children_[i]->RefreshActivationTree();
+    EngineAccess::CallbackScope scope;  // this stays in memory if a callback destroys it
+    for (size_t i = 0; i < components_.size() && !destroyed(); ++i)
+        if (MonoBehaviour* b = components_[i]->asMonoBehaviour()) b->RefreshActivation();
+    const auto& children = transform_->children_;
+    detail::ChildList::Pin pin(children);
+    for (size_t i = 0; i < children.slotCount() && !destroyed(); ++i)
+        if (GameObject* c = children.slot(i)) c->RefreshActivationTree();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, MonoBehaviour* b, uint8_t frameCallbacks) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->behaviour_ = b;
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<MonoBehaviour*>(raw)) {
+    if (b) {
+        b->frameCallbacks_ = frameCallbacks;
         EngineAccess::RegisterBehaviour(b);
         b->RefreshActivation();
     }
@@ -109,9 +118,10 @@ namespace {
 GameObject* FindDeep(GameObject* go, std::string_view name) {
     if (go->destroyed() || !go->activeSelf()) return nullptr;
     if (go->name() == name) return go;
-    Transform* t = go->transform();
-    for (size_t i = 0; i < t->childCount(); ++i)
-        if (auto* f = FindDeep(t->GetChild(i)->gameObject(), name)) return f;
+    const auto& children = EngineAccess::ChildrenOf(go);
+    for (size_t i = 0; i < children.slotCount(); ++i)
+        if (GameObject* c = children.slot(i))
+            if (auto* f = FindDeep(c, name)) return f;
     return nullptr;
 }
 
@@ -137,65 +147,6 @@ GameObject* GameObject::Find(std::string_view path) {
         }
     }
     return nullptr;
-}
-
-// ---- Transform ----
-
-Transform* Transform::GetChild(size_t index) const {
-    return index < children_.size() ? children_[index]->transform() : nullptr;
-}
-
-Transform* Transform::root() {
-    Transform* t = this;
-    while (t->parent_) t = t->parent_;
-    return t;
-}
-
-bool Transform::IsChildOf(const Transform* other) const {
-    for (const Transform* t = this; t; t = t->parent_)
-        if (t == other) return true;
-    return false;
-}
-
-Transform* Transform::Find(std::string_view path) const {
-    const Transform* cur = this;
-    while (!path.empty()) {
-        auto slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part.empty()) continue;
-        const Transform* next = nullptr;
-        for (auto& c : cur->children_)
-            if (!c->destroyed() && c->name() == part) {
-                next = c->transform();
-                break;
-            }
-        if (!next) return nullptr;
-        cur = next;
-    }
-    return const_cast<Transform*>(cur);
-}
-
-void Transform::SetParent(Transform* parent) {
-    if (parent == parent_) return;
-    if (parent && parent->IsChildOf(this)) {
-        Debug::LogError("Transform.SetParent: a transform cannot become a child of its own descendant");
-        return;
-    }
-    GameObject* go = gameObject();
-    Scene* oldScene = go->scene();
-    auto owned = EngineAccess::Extract(go);
-    if (!owned) return;
-    parent_ = parent;
-    if (parent) {
-        go->scene_ = nullptr;
-        parent->children_.push_back(std::move(owned));
-    } else {
-        Scene* s = oldScene ? oldScene : &SceneManager::GetActiveScene();
-        go->scene_ = s;
-        s->roots_.push_back(std::move(owned));
-    }
-    go->RefreshActivationTree();
 }
 
 }  // namespace engine

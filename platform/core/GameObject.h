@@ -2,6 +2,7 @@
 // A node of the scene graph. It owns its components (the Transform first) and, through its
 // Transform, its children; a scene owns its root objects. Create objects with
 // GameObject::Create; they land in the active scene as roots.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +13,13 @@
 
 namespace engine {
 
+class MonoBehaviour;
 class Scene;
 class Transform;
+
+namespace detail {
+class ChildList;
+}
 
 class GameObject final : public Object {
 public:
@@ -29,6 +35,9 @@ public:
     static GameObject* Find(std::string_view nameOrPath);
 
     ~GameObject() override;
+    // Memory of game objects is recycled by the engine (see BlockCache).
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     Transform* transform() const { return transform_; }
     Scene* scene() const;
@@ -46,7 +55,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        if constexpr (std::is_base_of_v<MonoBehaviour, T>)
+            Attach(std::move(c), raw, T::template FrameCallbacksOf<T>());
+        else
+            Attach(std::move(c), nullptr, 0);
         return raw;
     }
 
@@ -74,14 +86,18 @@ public:
 private:
     friend class Transform;
     friend class Scene;
+    friend class detail::ChildList;
     friend struct EngineAccess;
     explicit GameObject(std::string name);
-    void Attach(std::unique_ptr<Component> c);
+    // behaviour: c as a MonoBehaviour (null for other components); frameCallbacks: what its
+    // class declares (MonoBehaviour::FrameCallbacksOf).
+    void Attach(std::unique_ptr<Component> c, MonoBehaviour* behaviour, uint8_t frameCallbacks);
     void RefreshActivationTree();
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    size_t slot_ = 0;  // in the parent's children or the scene's roots (ChildList)
     bool activeSelf_ = true;
 };
 
@@ -95,8 +111,10 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
-    for (size_t i = 0; i < transform_->childCount(); ++i)
-        if (auto* t = transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    const auto& children = transform_->children_;
+    for (size_t i = 0; i < children.slotCount(); ++i)
+        if (GameObject* c = children.slot(i))
+            if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
 

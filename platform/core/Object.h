@@ -1,8 +1,9 @@
 #pragma once
 // Base of every engine object (game objects and components). Objects are owned by the scene
 // graph; code observes them through Ref<T>, a weak handle that tests false once the object has
-// been destroyed, so "a destroyed component compares equal to null" holds as in the engine the
-// client was designed for.
+// been destroyed. Windows, managers and scripts keep references to objects that other code may
+// destroy at any time, and check them against null before each use: a destroyed component
+// therefore compares equal to null, and such a check is all the caller needs.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -33,7 +34,7 @@ public:
     int64_t GetInstanceID() const { return id_; }
 
     // True once the object was destroyed (its handles test false from then on).
-    bool destroyed() const { return life_->object.load(std::memory_order_acquire) == nullptr; }
+    bool destroyed() const { return destroyed_; }
     // True while the object is being torn down (its OnDisable/OnDestroy are running).
     bool destroyPending() const { return destroyPending_; }
 
@@ -43,7 +44,12 @@ public:
     // Registered class name (components override it through ENGINE_COMPONENT).
     virtual const char* GetTypeName() const { return "Object"; }
 
-    const std::shared_ptr<detail::Life>& life() const { return life_; }
+    // The block the object's handles share, made with the first handle (most objects never get
+    // one). Handles are made on the main thread, like everything else that touches objects.
+    const std::shared_ptr<detail::Life>& life() const {
+        if (!life_) life_ = std::make_shared<detail::Life>(destroyed_ ? nullptr : const_cast<Object*>(this));
+        return life_;
+    }
 
 protected:
     // Clears every handle; called when the object is torn down.
@@ -55,9 +61,11 @@ private:
     friend struct EngineAccess;
     std::string name_;
     int64_t id_;
+    bool destroyed_ = false;
     bool destroyPending_ = false;
     bool destroyScheduled_ = false;
-    std::shared_ptr<detail::Life> life_;
+    uint32_t pendingSlot_ = UINT32_MAX;  // entry in the engine's Destroy queue, if any
+    mutable std::shared_ptr<detail::Life> life_;
 };
 
 // Weak handle to an engine object. Tests false (and get() is null) once the object is destroyed.

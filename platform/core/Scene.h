@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ChildList.h"
+
 namespace engine {
 
 class GameObject;
@@ -31,7 +33,7 @@ private:
     std::string name_;
     bool loaded_ = true;
     int handle_ = 0;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    detail::ChildList roots_;
 };
 
 }  // namespace engine

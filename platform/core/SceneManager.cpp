@@ -85,7 +85,11 @@ public:
 // Destroys a scene's objects with their callbacks; what those callbacks placed in the scene
 // meanwhile goes without them.
 void DestroyObjectsOf(Scene& s) {
-    for (GameObject* root : s.GetRootGameObjects()) EngineAccess::DestroyGameObjectNow(root);
+    // A root's OnDestroy may destroy a later root at once: the scope keeps its memory until the
+    // loop is over, and the loop skips what is already gone.
+    EngineAccess::CallbackScope scope;
+    for (GameObject* root : s.GetRootGameObjects())
+        if (!root->destroyed()) EngineAccess::DestroyGameObjectNow(root);
     EngineAccess::FreeSceneSilently(s);
     EngineAccess::MarkUnloaded(s);
 }

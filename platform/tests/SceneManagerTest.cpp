@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,30 @@ TEST_F(SceneManagerTest, EachLoadGetsItsOwnHandle) {
     int second = SceneManager::GetActiveScene().handle();
     EXPECT_NE(first, second);
     EXPECT_NE(SceneManager::DontDestroyScene().handle(), second);
+}
+
+// A root that destroys a later root of its scene while the scene is unloaded.
+class TakesOthersAlong : public MonoBehaviour {
+    ENGINE_COMPONENT(TakesOthersAlong, "TakesOthersAlong")
+public:
+    Ref<GameObject> other;
+    void OnDestroy() override {
+        if (other) DestroyImmediate(other.get());
+    }
+};
+
+TEST_F(SceneManagerTest, ARootDestroyingAnotherRootDuringTheUnloadIsSafe) {
+    SceneManager::RegisterScene("Pair", [](Scene&) {
+        auto* first = GameObject::Create("first")->AddComponent<TakesOthersAlong>();
+        auto* second = GameObject::Create("second");
+        second->AddComponent<Marker>();
+        first->other = Ref<GameObject>(second);
+    });
+    ASSERT_TRUE(SceneManager::LoadSceneImmediate("Pair"));
+    log.clear();
+    ASSERT_TRUE(SceneManager::LoadSceneImmediate("A"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "destroy second"), 1);
+    EXPECT_EQ(Names(), Lines{"A"});
 }
 
 }  // namespace
