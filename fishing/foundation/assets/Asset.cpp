@@ -53,15 +53,6 @@ std::string RemoveAll(std::string s, const std::string& what) {
     return s;
 }
 
-// Moves child under parent keeping its local placement.
-void SetParentKeepLocal(engine::Transform* child, engine::Transform* parent) {
-    auto position = child->localPosition;
-    auto scale = child->localScale;
-    child->SetParent(parent);
-    child->localPosition = position;
-    child->localScale = scale;
-}
-
 }  // namespace
 
 void Asset::InitAsset() {
@@ -140,10 +131,12 @@ engine::GameObject* Asset::LoadPrefabEx(engine::Transform* parent, const std::st
         handle->Release();
         return nullptr;
     }
-    auto* watch = engine::GameObject::Create("HandleWatch", instance->transform());
+    auto* watch = engine::GameObject::Create("HandleWatch");
+    watch->transform()->SetParent(instance->transform(), true);
     watch->AddComponent<AutoReleaseHandle>()->Handle = std::move(handle);
     instance->SetName(FileNameWithoutExtension(assetPath));
-    if (parent) SetParentKeepLocal(instance->transform(), parent);
+    // Under the parent with its local placement kept, as the template laid it out.
+    if (parent) instance->transform()->SetParent(parent, false);
     return instance;
 }
 

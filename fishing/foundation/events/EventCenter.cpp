@@ -20,9 +20,23 @@ EventCenter& EventCenter::inst() {
     return *center;
 }
 
-EventCenter::HandlerList EventCenter::Find(std::string_view evt) const {
+// Keeps the lists that a running pass reads alive without paying a reference count per raising.
+struct EventCenter::DeliveryScope {
+    EventCenter& center;
+    explicit DeliveryScope(EventCenter& c) : center(c) { ++center.delivering_; }
+    ~DeliveryScope() {
+        if (--center.delivering_ == 0) center.retired_.clear();
+    }
+};
+
+const std::vector<EventCenter::Handler>* EventCenter::Find(std::string_view evt) const {
     auto it = events_.find(evt);
-    return it == events_.end() ? nullptr : it->second;
+    return it == events_.end() ? nullptr : it->second.get();
+}
+
+void EventCenter::Replace(HandlerList& slot, HandlerList list) {
+    if (delivering_ > 0) retired_.push_back(std::move(slot));
+    slot = std::move(list);
 }
 
 void EventCenter::Listen(std::string_view evt, const Handler& cb) {
@@ -39,7 +53,7 @@ void EventCenter::Listen(std::string_view evt, const Handler& cb) {
     for (auto i = old.begin(); i != old.end(); ++i)
         if (last == old.rend() || i != std::prev(last.base())) list->push_back(*i);
     list->push_back(cb);
-    it->second = std::move(list);
+    self.Replace(it->second, std::move(list));
 }
 
 void EventCenter::Ignore(std::string_view evt, const Handler& cb) {
@@ -51,7 +65,7 @@ void EventCenter::Ignore(std::string_view evt, const Handler& cb) {
     if (last == old.rend()) return;
     auto list = std::make_shared<std::vector<Handler>>(old);
     list->erase(list->begin() + (std::prev(last.base()) - old.begin()));
-    it->second = std::move(list);
+    self.Replace(it->second, std::move(list));
 }
 
 void EventCenter::Deliver(std::string_view evt, const std::vector<Handler>& list, const engine::Args& args,
@@ -70,8 +84,10 @@ void EventCenter::Deliver(std::string_view evt, const std::vector<Handler>& list
 }
 
 void EventCenter::Trigger(std::string_view evt, const engine::Args& args) {
-    HandlerList list = inst().Find(evt);  // held: a handler may replace the name's list
+    auto& self = inst();
+    const std::vector<Handler>* list = self.Find(evt);
     if (!list || list->empty()) return;
+    DeliveryScope scope(self);
     Deliver(evt, *list, args, !Global::enableHandleEventException);
 }
 
@@ -85,8 +101,10 @@ void EventCenter::Update() {
     std::vector<EventInfo> due;
     due.swap(infos_);
     for (const auto& info : due) {
-        HandlerList list = Find(info.evt);
-        if (list && !list->empty()) Deliver(info.evt, *list, info.args, false);
+        const std::vector<Handler>* list = Find(info.evt);
+        if (!list || list->empty()) continue;
+        DeliveryScope scope(*this);
+        Deliver(info.evt, *list, info.args, false);
     }
     std::lock_guard lock(toAddLock_);
     if (toAdd_.empty()) return;
@@ -99,10 +117,14 @@ void EventCenter::Update() {
     }
 }
 
-void EventCenter::ClearAll() { events_.clear(); }
+void EventCenter::ClearAll() {
+    if (delivering_ > 0)
+        for (auto& [name, list] : events_) retired_.push_back(std::move(list));
+    events_.clear();
+}
 
 size_t EventCenter::HandlerCount(std::string_view evt) const {
-    HandlerList list = Find(evt);
+    const std::vector<Handler>* list = Find(evt);
     return list ? list->size() : 0;
 }
 
@@ -112,7 +134,7 @@ size_t EventCenter::PendingCount() const {
 }
 
 void EventCenter::Reset() {
-    events_.clear();
+    ClearAll();
     infos_.clear();
     std::lock_guard lock(toAddLock_);
     toAdd_.clear();

@@ -14,6 +14,7 @@
 // A handler that throws is logged as "EventCenter exception: {0}\nstacktrace: {1}" and the other
 // handlers of that event are still called. With Global.enableHandleEventException off, Trigger
 // lets the exception reach its caller instead (a debugging switch); posted events always log.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,13 +59,23 @@ public:
 
 private:
     using HandlerList = std::shared_ptr<const std::vector<Handler>>;
+    // FNV-1a: event names are short. Not noexcept on purpose: the table then keeps each name's
+    // hash, and a lookup does not hash the names it walks past.
     struct NameHash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+        size_t operator()(std::string_view s) const {
+            uint64_t h = 14695981039346656037ull;
+            for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
     };
 
     EventCenter();
-    HandlerList Find(std::string_view evt) const;
+    const std::vector<Handler>* Find(std::string_view evt) const;
+    // Stores a new list under the entry; while a delivery runs, the old list is kept alive until
+    // the outermost delivery ends (the running pass still reads it).
+    void Replace(HandlerList& slot, HandlerList list);
+    struct DeliveryScope;
     // Calls every handler of the list; logs a throwing one and goes on. With rethrow, the first
     // exception ends the pass and reaches the caller.
     static void Deliver(std::string_view evt, const std::vector<Handler>& list, const engine::Args& args,
@@ -74,6 +85,8 @@ private:
     mutable std::mutex toAddLock_;
     std::vector<EventInfo> toAdd_;  // under toAddLock_
     std::vector<EventInfo> infos_;  // main thread only
+    int delivering_ = 0;            // nesting depth of running deliveries
+    std::vector<HandlerList> retired_;
 };
 
 }  // namespace fishing

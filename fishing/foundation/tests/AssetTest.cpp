@@ -115,12 +115,18 @@ TEST_F(AssetTest, FishAndEffectBundlesGoThroughTheManifest) {
 
 TEST_F(AssetTest, AnInstanceHoldsItsTemplateUntilItIsDestroyed) {
     InitWithManifest("a\tb");
-    AddTemplate("Assets/GameRes/UIPanel/Prefab/shop/Main.prefab");
+    fish_->AddPrefab("Assets/GameRes/UIPanel/Prefab/shop/Main.prefab", [](engine::Transform* parent) {
+        auto* go = engine::GameObject::Create("(instance)", parent);
+        go->transform()->set_localPosition({1, 2, 3});
+        return go;
+    });
     auto* parent = engine::GameObject::Create("canvas");
+    parent->transform()->set_localPosition({10, 0, 0});
     auto* go = Asset::LoadPrefab(parent->transform(), "ui_shop", "Main.prefab");
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->name(), "Main");
     EXPECT_EQ(go->transform()->parent(), parent->transform());
+    EXPECT_EQ(go->transform()->localPosition(), engine::Vector3(1, 2, 3));  // laid out as the template
     engine::Transform* watch = go->transform()->Find("HandleWatch");
     ASSERT_NE(watch, nullptr);
     auto* release = watch->gameObject()->GetComponent<AutoReleaseHandle>();

@@ -107,6 +107,20 @@ TEST_F(EventCenterTest, ChangesDuringAPassApplyFromTheNextRaising) {
     EXPECT_EQ(log_, std::vector<std::string>({"b", "a"}));
 }
 
+TEST_F(EventCenterTest, ClearAllDuringAPassFinishesThePass) {
+    EventCenter::Listen("E", Callback::Anonymous([&](const engine::Args&) {
+        log_.push_back("clear");
+        EventCenter::inst().ClearAll();
+        EventCenter::Listen("E", a_.cb());  // a new list under the same name
+    }));
+    EventCenter::Listen("E", b_.cb());
+    EventCenter::Post("E");
+    Pump();
+    Pump();  // the posted pass, then a direct one
+    EventCenter::Trigger("E");
+    EXPECT_EQ(log_, std::vector<std::string>({"clear", "b", "a"}));
+}
+
 TEST_F(EventCenterTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
     EventCenter::Listen("E", a_.cb());
     EventCenter::Listen("E", Callback::Anonymous([](const engine::Args&) { throw std::runtime_error("boom"); }));
