@@ -22,7 +22,7 @@ using fishing::Config;
 using fishing::ConfigText;
 using Texts = std::map<std::string, std::string, std::less<>>;
 
-const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / "../content/fishing";
+const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / "../content/packages/BasePackage";
 
 Texts SampleTexts() {
     Texts texts;

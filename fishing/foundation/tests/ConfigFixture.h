@@ -1,5 +1,5 @@
 #pragma once
-// Configuration tests read the sample content of content/fishing, with single texts replaced or
+// Configuration tests read the sample content of content/packages/BasePackage, with single texts replaced or
 // removed per test.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace fishing::testing {
 
 inline std::string SampleContentDir() {
-    return (std::filesystem::path(__FILE__).parent_path() / "../../../content/fishing").lexically_normal().string();
+    return (std::filesystem::path(__FILE__).parent_path() / "../../../content/packages/BasePackage").lexically_normal().string();
 }
 
 class ConfigFixture : public ::testing::Test {
