@@ -205,65 +205,50 @@ int PrizeIndex(std::string_view index) {
     return 0;
 }
 
+// The prize id, number and icon named by an index, or 0 / "" for no lottery or another index.
 template <class L>
-auto Prize(const L& l, int i) {
-    const decltype(l.prize1) ids[] = {l.prize1, l.prize2, l.prize3, l.prize4, l.prize5, l.prize6};
+auto PrizeId(const L* l, std::string_view index) {
+    const int i = PrizeIndex(index);
+    if (!l || !i) return decltype(l->prize1){};
+    const decltype(l->prize1) ids[] = {l->prize1, l->prize2, l->prize3, l->prize4, l->prize5, l->prize6};
     return ids[i - 1];
 }
 template <class L>
-auto PrizeNumber(const L& l, int i) {
-    const decltype(l.prize1_number) n[] = {l.prize1_number, l.prize2_number, l.prize3_number,
-                                           l.prize4_number, l.prize5_number, l.prize6_number};
+auto PrizeNumber(const L* l, std::string_view index) {
+    const int i = PrizeIndex(index);
+    if (!l || !i) return decltype(l->prize1_number){};
+    const decltype(l->prize1_number) n[] = {l->prize1_number, l->prize2_number, l->prize3_number,
+                                            l->prize4_number, l->prize5_number, l->prize6_number};
     return n[i - 1];
 }
 template <class L>
-const std::string& PrizeIcon(const L& l, int i) {
-    const std::string* icons[] = {&l.prize1_icon, &l.prize2_icon, &l.prize3_icon,
-                                  &l.prize4_icon, &l.prize5_icon, &l.prize6_icon};
+std::string PrizeIcon(const L* l, std::string_view index) {
+    const int i = PrizeIndex(index);
+    if (!l || !i) return {};
+    const std::string* icons[] = {&l->prize1_icon, &l->prize2_icon, &l->prize3_icon,
+                                  &l->prize4_icon, &l->prize5_icon, &l->prize6_icon};
     return *icons[i - 1];
+}
+template <class L>
+auto Threshold(const L* l) {
+    return l ? l->threshold : decltype(l->threshold){};
 }
 
 }  // namespace
 
 Config::Lottery* Config::GetLottery(int32_t id) { return inst().lotterys.Find(id); }
-int64_t Config::GetLotteryThreshold(int32_t id) {
-    auto* l = GetLottery(id);
-    return l ? l->threshold : 0;
-}
-int32_t Config::GetLotterPrize(int32_t id, std::string_view index) {
-    auto* l = GetLottery(id);
-    const int i = PrizeIndex(index);
-    return l && i ? Prize(*l, i) : 0;
-}
-int64_t Config::GetLotteryPrizeNum(int32_t id, std::string_view index) {
-    auto* l = GetLottery(id);
-    const int i = PrizeIndex(index);
-    return l && i ? PrizeNumber(*l, i) : 0;
-}
-std::string Config::GetLotteryPrizeIcon(int32_t id, std::string_view index) {
-    auto* l = GetLottery(id);
-    const int i = PrizeIndex(index);
-    return l && i ? PrizeIcon(*l, i) : std::string();
-}
+int64_t Config::GetLotteryThreshold(int32_t id) { return Threshold(GetLottery(id)); }
+int32_t Config::GetLotterPrize(int32_t id, std::string_view index) { return PrizeId(GetLottery(id), index); }
+int64_t Config::GetLotteryPrizeNum(int32_t id, std::string_view index) { return PrizeNumber(GetLottery(id), index); }
+std::string Config::GetLotteryPrizeIcon(int32_t id, std::string_view index) { return PrizeIcon(GetLottery(id), index); }
 Config::LotteryUnion* Config::GetLotteryUnion(int32_t id) { return inst().lotteryUnions.Find(id); }
-int32_t Config::GetLotteryUnionThreshold(int32_t id) {
-    auto* l = GetLotteryUnion(id);
-    return l ? l->threshold : 0;
-}
-int32_t Config::GetLotteryUnionPrize(int32_t id, std::string_view index) {
-    auto* l = GetLotteryUnion(id);
-    const int i = PrizeIndex(index);
-    return l && i ? Prize(*l, i) : 0;
-}
+int32_t Config::GetLotteryUnionThreshold(int32_t id) { return Threshold(GetLotteryUnion(id)); }
+int32_t Config::GetLotteryUnionPrize(int32_t id, std::string_view index) { return PrizeId(GetLotteryUnion(id), index); }
 int32_t Config::GetLotteryUnionPrizeNum(int32_t id, std::string_view index) {
-    auto* l = GetLotteryUnion(id);
-    const int i = PrizeIndex(index);
-    return l && i ? PrizeNumber(*l, i) : 0;
+    return PrizeNumber(GetLotteryUnion(id), index);
 }
 std::string Config::GetLotteryUnionPrizeIcon(int32_t id, std::string_view index) {
-    auto* l = GetLotteryUnion(id);
-    const int i = PrizeIndex(index);
-    return l && i ? PrizeIcon(*l, i) : std::string();
+    return PrizeIcon(GetLotteryUnion(id), index);
 }
 Config::ConfigTurnTable* Config::GetTurnTable(int32_t index) { return inst().turnTable.Find(index); }
 Config::MoneyTree* Config::GetMoneyTree(int32_t id) { return inst().moneyTree.Find(id); }
