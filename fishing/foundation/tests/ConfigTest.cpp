@@ -462,6 +462,44 @@ TEST_F(ConfigTest, RecordsByName) {
     EXPECT_TRUE(Config::CannonSpeciality::Schema().Get(Config::GetCannonSpeciality(2), "levels").isNil());
 }
 
+// Every field of every loaded table reads by name, and the plain ones write back what they read.
+TEST_F(ConfigTest, EveryFieldByName) {
+    InitQuietly();
+    size_t read = 0;
+    auto check = [&](const auto& typedMap) {
+        for (const auto& [key, record] : typedMap) {
+            using R = std::remove_cvref_t<decltype(*record)>;
+            const auto& schema = R::Schema();
+            for (const auto& f : schema.fields) {
+                const engine::Value v = schema.Get(record.get(), f.name);
+                ++read;
+                const bool plain = f.conv == fishing::Conv::Int || f.conv == fishing::Conv::Long ||
+                                   f.conv == fishing::Conv::Float || f.conv == fishing::Conv::Text ||
+                                   f.conv == fishing::Conv::TextNewlines || f.conv == fishing::Conv::FlagNotZero ||
+                                   f.conv == fishing::Conv::FlagOne;
+                if (plain) {
+                    EXPECT_TRUE(schema.Set(record.get(), f.name, v)) << schema.name << "." << f.name;
+                }
+                EXPECT_EQ(schema.Get(record.get(), f.name), v) << schema.name << "." << f.name;
+            }
+        }
+    };
+    const Config& c = Config::inst();
+    check(c.fishes); check(c.fishFrames); check(c.weapons); check(c.weaponUnlocks); check(c.weaponForges);
+    check(c.forges); check(c.skills); check(c.configBossEffectDic); check(c.items); check(c.itemsTables);
+    check(c.itemBoxTables); check(c.itemFragmentTables); check(c.storeConfigs); check(c.products);
+    check(c.lotterys); check(c.lotteryUnions); check(c.turnTable); check(c.moneyTree); check(c.configCardSys);
+    check(c.configCardSysInfo); check(c.matchTask); check(c.DailyQuests); check(c.DailyQuestLuckys);
+    check(c.DailyQuestRewards); check(c.DuanWuTasks); check(c.DictMerryChristmasTask); check(c.newbieTaskConfig);
+    check(c.NewShares); check(c.rebateTasks); check(c.DictMerryChristmas); check(c.DictMerryChristmasRanking);
+    check(c.DictMerryChristmasTips); check(c.configEggTips); check(c.bigMonsterRewards); check(c.achievementCareer);
+    check(c.scene); check(c.competition); check(c.miniGames1); check(c.miniGames2); check(c.configMonopolyDic);
+    check(c.guideInfoDic); check(c.userLvels); check(c.userNames); check(c.experssion); check(c.cfgCannons);
+    check(c.cannonEffects); check(c.cannonSpeciality); check(c.cannonMethods); check(c.configSeriesDic);
+    check(c.paotais); check(c.configWingsDic);
+    EXPECT_GT(read, 500u);
+}
+
 TEST(ConfigSchema, EveryRecordTypeIsDescribedOnce) {
     std::set<std::string_view> names;
     size_t fields = 0;
