@@ -34,8 +34,11 @@ enum class Conv {
     Vector3,         // engine::Vector3 (never read from a cell by the generic loader)
 };
 
-// Column markers: the row's first cell, and a field that no column fills.
-inline constexpr const char* kKeyColumn = "\x01key";
+// Column markers: the row's first cell, and a field that no column fills. The key marker is one
+// object (not a literal, whose address may differ between translation units), so fields compare
+// their column with it by address.
+inline constexpr char kKeyColumnMark[] = "(key)";
+inline constexpr const char* kKeyColumn = kKeyColumnMark;
 inline constexpr const char* kNotFilled = nullptr;
 
 struct FieldInfo {
