@@ -332,6 +332,23 @@ RawBundle Good() {
     return r;
 }
 
+// The writer lays the bytes out exactly as the format comment says (files already packed and
+// published must stay readable).
+TEST_F(AssetBundleTest, WriterOutputIsTheDocumentedLayout) {
+    RawBundle r = Good();
+    r.name = "layout";
+    r.deps = {"base"};
+    r.entries[1].type = uint8_t(AssetType::Prefab);
+    BundleWriter w("layout");
+    w.AddDependency("base");
+    ASSERT_TRUE(w.Add("a", AssetType::Text, std::string_view("hello")));
+    ASSERT_TRUE(w.Add("b", AssetType::Prefab, std::string_view("world")));
+    std::vector<uint8_t> prefix = {9, 9, 9};
+    auto expected = Build(r);
+    expected.insert(expected.begin(), prefix.begin(), prefix.end());
+    EXPECT_EQ(w.Build(prefix), expected);
+}
+
 TEST_F(AssetBundleTest, MalformedBundlesAreRefusedWithAReason) {
     ASSERT_TRUE(AssetBundle::LoadFromMemory(Build(Good()))) << "the base case is valid";
     AssetBundle::UnloadAllAssetBundles(true);

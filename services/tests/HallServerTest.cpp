@@ -127,9 +127,9 @@ private:
     services::DataHolder holder_;
 };
 
-// Polls for at most 5 s.
+// Polls for at most 60 s: only a failure waits that long, so a loaded machine never fails it.
 bool Eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -120,9 +120,10 @@ protected:
         return engine::Time::time() - start;
     }
 
-    // Polls in real time, without stepping, for at most 5 s.
+    // Polls in real time, without stepping, for at most 60 s: only a failure waits that long, so a
+    // loaded machine or a sanitizer build never fails it.
     static bool Eventually(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -838,7 +839,7 @@ struct Gate {
     }
     bool AwaitWaiters(int n) {
         std::unique_lock l(m);
-        return cv.wait_for(l, std::chrono::seconds(5), [&] { return waiting >= n; });
+        return cv.wait_for(l, std::chrono::seconds(60), [&] { return waiting >= n; });
     }
 };
 
