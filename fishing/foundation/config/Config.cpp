@@ -394,14 +394,19 @@ std::string Config::Str(std::string_view key) {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimLeft(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
+}
+
+std::string_view TrimRight(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
 }
 
 // The composite format rules, checked strictly: every "{" opens an item "{index[,align][:spec]}"
-// whose index names an argument, and every lone "}" is an error.
+// whose index names an argument, and every lone "}" is an error. Spaces may follow the index and
+// precede the alignment, as the formatter reads them.
 void CheckComposite(std::string_view f, size_t argCount) {
     auto fail = [&](const char* why) {
         throw std::invalid_argument("format " + config_detail::Quote(f) + ": " + why);
@@ -427,12 +432,12 @@ void CheckComposite(std::string_view f, size_t argCount) {
         std::string_view index = item;
         if (const size_t comma = item.find(','); comma != std::string_view::npos) {
             index = item.substr(0, comma);
-            std::string_view align = Trim(item.substr(comma + 1));
+            std::string_view align = TrimLeft(item.substr(comma + 1));
             if (!align.empty() && align.front() == '-') align.remove_prefix(1);
             if (align.empty() || align.find_first_not_of("0123456789") != std::string_view::npos)
                 fail("an alignment is not a number");
         }
-        index = Trim(index);
+        index = TrimRight(index);
         if (index.empty() || index.size() > 6 || index.find_first_not_of("0123456789") != std::string_view::npos)
             fail("an item index is not a number");
         if (std::stoul(std::string(index)) >= argCount) fail("an item index is past the last argument");

@@ -22,7 +22,8 @@ TEST_F(LocalisationTest, LanguageKeys) {
     EXPECT_EQ(Config::StrFormat("{{0}} {0:D2} {1,4}|{1,-4}|", {7, "ab"}), "{0} 07   ab|ab  |");
     EXPECT_EQ(Config::StrFormat("{0} {1}", {true, 0.1f}), "True 0.1");
     EXPECT_THROW(Config::StrFormat("string_bad_format", {5}), std::invalid_argument);
-    for (const char* bad : {"{", "}", "{x}", "{0", "{0,}", "{0,a}", "a {1} b"})
+    EXPECT_EQ(Config::StrFormat("{0 }|{0, 3}", {1}), "1|  1");
+    for (const char* bad : {"{", "}", "{x}", "{0", "{0,}", "{0,a}", "{0,3 }", "{ 0}", "a {1} b"})
         EXPECT_THROW(Config::StrFormat(bad, {1}), std::invalid_argument) << bad;
 
     Override("ct_language_key", "key\tzh\ten\r\nk\t中\\n文\tEnglish\r\n");
