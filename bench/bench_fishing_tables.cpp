@@ -68,17 +68,21 @@ std::string RouteTable(int routes, int points) {
     return out;
 }
 
+// Every coordinate of every route, converted as the route loader does.
 size_t ReadRoutes(const std::string& text) {
     const auto table = fishing::RawTable::Parse(text);
-    const int column = table.ColumnIndex("points");
+    const auto column = static_cast<size_t>(table.ColumnIndex("points"));
     size_t coordinates = 0;
     float sum = 0;
     for (const auto row : table) {
-        for (auto point : fishing::cell::Split(row.Cell(static_cast<size_t>(column)), ';'))
-            for (auto c : fishing::cell::Split(point, ',')) {
-                sum += fishing::cell::Float(c);
-                ++coordinates;
-            }
+        const std::string_view points = row.Cell(column);
+        size_t start = 0;
+        for (size_t i = 0; i <= points.size(); ++i) {
+            if (i < points.size() && points[i] != ',' && points[i] != ';') continue;
+            sum += fishing::cell::Float(points.substr(start, i - start));
+            ++coordinates;
+            start = i + 1;
+        }
     }
     benchmark::DoNotOptimize(sum);
     return coordinates;

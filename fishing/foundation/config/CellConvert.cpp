@@ -28,8 +28,12 @@ std::optional<T> TryInteger(std::string_view s) {
     if (s.empty()) return std::nullopt;
     for (char c : s)
         if (!IsDigit(c)) return std::nullopt;
-    // Accumulate as a negative number so the most negative value fits.
     T v = 0;
+    if (s.size() <= static_cast<size_t>(std::numeric_limits<T>::digits10)) {
+        for (char c : s) v = static_cast<T>(v * 10 + (c - '0'));  // cannot overflow
+        return negative ? static_cast<T>(-v) : v;
+    }
+    // Accumulate as a negative number so the most negative value fits.
     for (char c : s) {
         const T digit = static_cast<T>(c - '0');
         if (v < (std::numeric_limits<T>::min() + digit) / 10) return std::nullopt;
