@@ -86,12 +86,9 @@ bool PackageCore::AcquireOne(const PackageBundle& bundle, std::string* error, in
         *error = "bundle dependencies of " + bundle.name + " nest too deep";
         return false;
     }
-    if (auto it = loaded.find(bundle.name); it != loaded.end()) {
-        for (const auto& dep : it->second.depends) {
-            auto* d = manifest ? manifest->FindBundle(dep) : nullptr;
-            if (!d || !AcquireOne(*d, error, depth + 1)) return false;
-        }
-        ++it->second.refs;
+    if (loaded.count(bundle.name)) {
+        // Its dependencies are loaded with it (they go only together), whatever the manifest says now.
+        HoldLoaded(bundle.name);
         return true;
     }
     if (!manifest) {
@@ -199,6 +196,14 @@ bool PackageCore::AcquireOne(const PackageBundle& bundle, std::string* error, in
     entry.refs = 1;
     loaded.emplace(bundle.name, std::move(entry));
     return true;
+}
+
+void PackageCore::HoldLoaded(const std::string& fileName) {
+    auto it = loaded.find(fileName);
+    if (it == loaded.end()) return;
+    ++it->second.refs;
+    auto depends = it->second.depends;
+    for (const auto& d : depends) HoldLoaded(d);
 }
 
 void PackageCore::ReleaseHold(const std::string& fileName) {

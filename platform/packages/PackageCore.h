@@ -59,6 +59,8 @@ struct PackageCore {
     // Loads the bundle (and what it depends on) and takes one hold on each; false with *error.
     bool Acquire(const PackageBundle& bundle, std::string* error);
     void ReleaseHold(const std::string& fileName);
+    // One more hold on a loaded file and on what it depends on.
+    void HoldLoaded(const std::string& fileName);
     void UnloadUnused();
     void UnloadAll();
 

@@ -89,14 +89,19 @@ private:
     std::string main_, fallback_;
 };
 
-// The stock query service: a file ships when the app package holds it.
+class AppPackage;
+
+// The stock query service: a file ships when the app package holds it. The package is opened
+// once, on the first question.
 class AppPackageQueryServices : public IBuildinQueryServices {
 public:
-    explicit AppPackageQueryServices(std::string appPackagePath = "") : path_(std::move(appPackagePath)) {}
+    explicit AppPackageQueryServices(std::string appPackagePath = "");
+    ~AppPackageQueryServices() override;
     bool QueryStreamingAssets(const std::string& packageName, const std::string& fileName) override;
 
 private:
     std::string path_;
+    std::unique_ptr<AppPackage> app_;
 };
 
 }  // namespace engine

@@ -58,10 +58,13 @@ std::shared_ptr<H> AsyncHandle(const std::shared_ptr<PackageCore>& core, A&&... 
 
 }  // namespace
 
+AppPackageQueryServices::AppPackageQueryServices(std::string appPackagePath) : path_(std::move(appPackagePath)) {}
+AppPackageQueryServices::~AppPackageQueryServices() = default;
+
 bool AppPackageQueryServices::QueryStreamingAssets(const std::string& packageName, const std::string& fileName) {
     if (!PackageManifest::IsSafeFileName(fileName) || !PackageManifest::IsSafeFileName(packageName)) return false;
-    AppPackage app(path_.empty() ? Application::dataPath() : path_);
-    return app.Exists("assets/yoo/" + packageName + "/" + fileName);
+    if (!app_) app_ = std::make_unique<AppPackage>(path_.empty() ? Application::dataPath() : path_);
+    return app_->Exists("assets/yoo/" + packageName + "/" + fileName);
 }
 
 // ---- package

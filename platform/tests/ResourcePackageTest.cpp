@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/assets/BundleWriter.h"
 #include "platform/assets/Prefab.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/packages/Sha256.h"
 #include "platform/tests/PackageFixture.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +161,20 @@ TEST_F(PackageTest, VersionRequestFailsWhenBothServersFail) {
     EXPECT_EQ(v->Status(), EOperationStatus::Failed);
     EXPECT_NE(v->Error().find("404"), std::string::npos) << v->Error();
     EXPECT_NE(v->Error().find("500"), std::string::npos) << v->Error();
+}
+
+TEST_F(PackageTest, StalledTransferTimesOutAndTheRetryGoesToTheFallback) {
+    auto* p = HostPackage();
+    UpdateManifest(p);
+    const std::string file = BundleOf("Assets/B/main.lua");
+    main_->SetFileFault(file, Fault::Stall);
+    auto d = p->CreateResourceDownloader({"lua"}, 1, 1, 1);  // a time-out of 1 s
+    d->BeginDownload();
+    ASSERT_TRUE(Run(*d));
+    EXPECT_EQ(d->Status(), EOperationStatus::Succeed) << d->Error();
+    EXPECT_EQ(main_->Stalled(), 1);  // still held: the client gave up on it
+    EXPECT_EQ(fallback_->CountOf(file), 1u);
+    main_->ReleaseStalled();
 }
 
 TEST_F(PackageTest, TransferCutShortIsResumedWithARange) {
@@ -483,6 +499,53 @@ TEST_F(PackageTest, RoutinesAwaitOperations) {
     w->StartCoroutine(w->Go(p));
     ASSERT_TRUE(RunUntil([&] { return w->done; }));
     EXPECT_EQ(w->version, "1.0.0");
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Two bundles, the second needing the first, in an editor-simulation folder.
+TEST_F(PackageTest, BundlesLoadWithWhatTheyNeedAndGoWhenNobodyHoldsThem) {
+    const fs::path dir = root() / "deps";
+    PackageManifest m;
+    m.packageName = kName;
+    m.packageVersion = "1";
+    for (const char* n : {"shared", "ui"}) {
+        BundleWriter w(std::string(n) + ".bundle");
+        if (std::string(n) == "ui") w.AddDependency("shared.bundle");
+        ASSERT_TRUE(w.Add(std::string("Assets/") + n + ".txt", AssetType::Text, std::string_view(n)));
+        auto bytes = w.Build();
+        WriteFile(dir / (std::string(n) + ".bundle"), std::string(bytes.begin(), bytes.end()));
+        PackageBundle b;
+        b.name = std::string(n) + ".bundle";
+        b.size = bytes.size();
+        b.sha256 = Sha256::OfBytes(bytes);
+        if (std::string(n) == "ui") b.depends = {0};
+        m.bundles.push_back(b);
+        m.assets.push_back({std::string("Assets/") + n + ".txt", m.bundles.size() - 1, {}});
+    }
+    WriteFile(dir / "manifest.json", m.Write());
+    auto* p = PackageSystem::CreatePackage(kName);
+    auto params = std::make_shared<EditorSimulateModeParameters>();
+    params->SimulateManifestFilePath = (dir / "manifest.json").string();
+    ASSERT_TRUE(Run(*p->InitializeAsync(params)));
+
+    auto ui = p->LoadAssetSync("Assets/ui.txt");
+    ASSERT_EQ(ui->Status(), EOperationStatus::Succeed) << ui->Error();
+    EXPECT_EQ(p->LoadedBundleCount(), 2u);
+    auto shared = p->LoadAssetSync("Assets/shared.txt");
+    auto ui2 = p->LoadAssetSync("Assets/ui.txt");
+    ui->Release();
+    ui2->Release();
+    p->UnloadUnusedAssets();
+    EXPECT_EQ(p->LoadedBundleCount(), 1u);  // the shared one is still held
+    EXPECT_NE(shared->AssetObject(), nullptr);
+    shared->Release();
+    p->UnloadUnusedAssets();
+    EXPECT_EQ(p->LoadedBundleCount(), 0u);
 }
 
 }  // namespace

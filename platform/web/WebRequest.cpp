@@ -177,7 +177,7 @@ size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
         }
     }
     if (r.dropBody) {
-        // counted against the bound, kept nowhere
+        // an error page of a resumed download: kept nowhere, bounded by nothing it could harm
     } else if (r.file) {
         if (std::fwrite(ptr, 1, n, r.file) != n) {
             r.writeFailed = true;

@@ -106,17 +106,7 @@ void MJAsset::RecordHandle(const Handle& handle, bool doNotDestroy) {
 }
 
 void MJAsset::LoadPrefab(const std::string& assetPath, LoadAssetCompleteHandler handler, bool doNotDestroy) {
-    if (!S().initialized || assetPath.empty()) return;
-    auto handle = StartAsync(assetPath);
-    if (!handle) return;
-    RecordHandle(handle, doNotDestroy);
-    std::weak_ptr<engine::AssetHandle> weak = handle;
-    handle->Completed([weak, assetPath, handler = std::move(handler)](engine::PackageOperation& op) {
-        auto h = weak.lock();
-        if (op.Status() != engine::EOperationStatus::Succeed || !h) {
-            engine::Debug::LogError("加载预制体资源失败 : " + assetPath);
-            return;
-        }
+    LoadRecorded(assetPath, doNotDestroy, "加载预制体资源失败 : ", [assetPath, handler = std::move(handler)](const Handle& h) {
         engine::GameObject* copy = nullptr;
         if (dynamic_cast<engine::Prefab*>(h->AssetObject())) {
             copy = h->InstantiateSync();
@@ -127,34 +117,31 @@ void MJAsset::LoadPrefab(const std::string& assetPath, LoadAssetCompleteHandler 
 }
 
 void MJAsset::LoadAssetObject(const std::string& location, LoadAssetInfoCompleteHandler handler, bool doNotDestroy) {
-    if (!S().initialized || location.empty()) return;
-    auto handle = StartAsync(location);
-    if (!handle) return;
-    RecordHandle(handle, doNotDestroy);
-    std::weak_ptr<engine::AssetHandle> weak = handle;
-    handle->Completed([weak, location, handler = std::move(handler)](engine::PackageOperation& op) {
-        auto h = weak.lock();
-        if (op.Status() != engine::EOperationStatus::Succeed || !h) {
-            engine::Debug::LogError("加载资源失败 : " + location);
-            return;
-        }
+    LoadRecorded(location, doNotDestroy, "加载资源失败 : ", [handler = std::move(handler)](const Handle& h) {
         if (handler) handler(h);
     });
 }
 
 void MJAsset::LoadSprite(const std::string& location, LoadSpriteCompleteHandler handler) {
+    LoadRecorded(location, false, "加载Sprite资源失败 : ", [handler = std::move(handler)](const Handle& h) {
+        if (handler) handler(h->GetAssetObject<engine::Sprite>());
+    });
+}
+
+void MJAsset::LoadRecorded(const std::string& location, bool doNotDestroy, const char* failLine,
+                           std::function<void(const Handle&)> onLoaded) {
     if (!S().initialized || location.empty()) return;
     auto handle = StartAsync(location);
     if (!handle) return;
-    RecordHandle(handle, false);
+    RecordHandle(handle, doNotDestroy);
     std::weak_ptr<engine::AssetHandle> weak = handle;
-    handle->Completed([weak, location, handler = std::move(handler)](engine::PackageOperation& op) {
+    handle->Completed([weak, location, failLine, onLoaded = std::move(onLoaded)](engine::PackageOperation& op) {
         auto h = weak.lock();
         if (op.Status() != engine::EOperationStatus::Succeed || !h) {
-            engine::Debug::LogError("加载Sprite资源失败 : " + location);
+            engine::Debug::LogError(failLine + location);
             return;
         }
-        if (handler) handler(h->GetAssetObject<engine::Sprite>());
+        onLoaded(h);
     });
 }
 

@@ -60,6 +60,12 @@ public:
     static size_t cacheHandleCount();
     static size_t keepHandleCount();
     static void Reset();
+
+private:
+    // Starts an asynchronous load, records its handle, and runs onLoaded when it succeeded; a
+    // failure writes failLine followed by the location.
+    static void LoadRecorded(const std::string& location, bool doNotDestroy, const char* failLine,
+                             std::function<void(const Handle&)> onLoaded);
 };
 
 }  // namespace services
