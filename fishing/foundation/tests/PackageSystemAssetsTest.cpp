@@ -10,6 +10,7 @@
 #include "fishing/foundation/assets/Asset.h"
 #include "fishing/foundation/assets/AutoReleaseHandle.h"
 #include "fishing/foundation/assets/Res.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/PackageBuilder.h"
 #include "platform/packages/ResourcePackage.h"
@@ -45,6 +46,7 @@ protected:
         Write(fish / "Assets/GameRes/Fish/shark.prefab", R"({"name": "shark"})");
         Write(fish / "Assets/GameRes/Config/build.bytes", "1234");
         Write(fish / "Assets/GameRes/Audio_Fmod/Battle.bank", "BANK");
+        Write(fish / "Assets/GameRes/UIPanel/Fnt/gold.fontsettings", R"({"size": 24})");
         for (const char* name : {"BasePackage", "FishPackage"}) Open(name);
         PackageSystemAssets::Install();
     }
@@ -105,14 +107,27 @@ TEST_F(PackageSystemAssetsTest, TextsTemplatesBytesAndBanks) {
     EXPECT_FALSE(Asset::LoadFmodObject("Gone")->IsValid());
 }
 
+TEST_F(PackageSystemAssetsTest, FontsLoadAsFonts) {
+    Asset::InitAsset();
+    engine::Font* font = Asset::LoadFnt("gold");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->settings(), R"({"size": 24})");
+    EXPECT_EQ(Asset::LoadFnt("gold"), font);
+    // Another kind of asset at a font's path is no font.
+    engine::Debug::Capture capture;
+    EXPECT_EQ(Asset::LoadFntEx("Assets/GameRes/Fish/shark.prefab"), nullptr);
+    EXPECT_TRUE(capture.Contains(engine::LogType::Error, "加载字体资源失败 : Assets/GameRes/Fish/shark.prefab"));
+}
+
 TEST_F(PackageSystemAssetsTest, NothingToDownloadFinishesAtOnce) {
     std::vector<bool> finished;
     EXPECT_EQ(Res::SyncGroups(nullptr, [&](bool ok) { finished.push_back(ok); }, {"audio"}), 0);
     EXPECT_EQ(finished, std::vector<bool>{true});
     EXPECT_EQ(Res::GetNeedDownloadTotalSize("FishPackage"), 0);
-    // Downloads by location are not served yet: they fail rather than claim success.
-    Res::SyncResources(nullptr, [&](bool ok) { finished.push_back(ok); }, {}, {"Assets/GameRes/Fish/shark.prefab"});
-    EXPECT_EQ(finished, (std::vector<bool>{true, false}));
+    // The folder holds every file: a location needs nothing either.
+    EXPECT_EQ(Res::SyncResources(nullptr, [&](bool ok) { finished.push_back(ok); }, {}, {"Assets/GameRes/Fish/shark.prefab"}),
+              0);
+    EXPECT_EQ(finished, (std::vector<bool>{true, true}));
 }
 
 }  // namespace
