@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/AudioClip.h"
+#include "platform/assets/Font.h"
 #include "platform/assets/Material.h"
 #include "platform/assets/Prefab.h"
 #include "platform/assets/SpriteAtlas.h"
@@ -27,7 +28,7 @@ struct Extension {
 constexpr Extension kExtensions[] = {
     {".png", AssetType::Texture},   {".wav", AssetType::AudioClip},        {".prefab", AssetType::Prefab},
     {".mat", AssetType::Material},  {".spriteatlas", AssetType::SpriteAtlas}, {".sprite", AssetType::Sprite},
-    {".scene", AssetType::Scene},
+    {".scene", AssetType::Scene},   {".fontsettings", AssetType::Font},
 };
 
 std::string_view AsText(std::span<const uint8_t> p) { return {reinterpret_cast<const char*>(p.data()), p.size()}; }
@@ -145,6 +146,7 @@ std::unique_ptr<Object> DecodeAsset(AssetType type, std::span<const uint8_t> pay
         switch (type) {
             case AssetType::Text:
             case AssetType::Scene: return std::make_unique<TextAsset>(std::move(name), std::string(AsText(payload)));
+            case AssetType::Font: return std::make_unique<Font>(std::move(name), std::string(AsText(payload)));
             case AssetType::Texture: out = Texture2D::Decode(payload, name, &why); break;
             case AssetType::AudioClip: out = AudioClip::DecodeWav(payload, name, &why); break;
             case AssetType::Prefab: out = Prefab::Parse(AsText(payload), name, &why); break;

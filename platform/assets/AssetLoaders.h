@@ -4,7 +4,7 @@
 //
 // File extensions map to types for packing (AssetTypeForPath): ".png" Texture, ".wav"
 // AudioClip, ".prefab" Prefab, ".mat" Material, ".spriteatlas" SpriteAtlas, ".sprite" Sprite,
-// ".scene" Scene; everything else (".json", ".txt", ".lua", ".bytes", ...) Text.
+// ".scene" Scene, ".fontsettings" Font; everything else (".json", ".txt", ".lua", ".bytes", ...) Text.
 //
 // Assets that name other assets (an atlas's textures, a material's textures, a sprite's texture,
 // a template's references) find them through the resolver, by asset name.

@@ -19,6 +19,7 @@ constexpr TypeName kTypeNames[] = {
     {AssetType::Text, "Text"},         {AssetType::Texture, "Texture"},   {AssetType::Sprite, "Sprite"},
     {AssetType::SpriteAtlas, "SpriteAtlas"}, {AssetType::AudioClip, "AudioClip"}, {AssetType::Material, "Material"},
     {AssetType::Prefab, "Prefab"},     {AssetType::Scene, "Scene"},
+    {AssetType::Font, "Font"},
 };
 }  // namespace
 
@@ -181,7 +182,7 @@ bool ReadToc(ReadStream& stream, uint64_t base, Toc* toc, std::string* error) {
         e.crc = c.Get<uint32_t>();
         if (!c.ok()) break;
         if (e.name.empty()) return Fail(error, "asset " + std::to_string(i) + " has no name");
-        if (type < uint8_t(AssetType::Text) || type > uint8_t(AssetType::Scene))
+        if (type < uint8_t(AssetType::Text) || type > uint8_t(AssetType::Font))
             return Fail(error, "asset '" + e.name + "' has unknown type " + std::to_string(type));
         e.type = AssetType(type);
         if (e.size > kMaxPayloadBytes) return Fail(error, "asset '" + e.name + "' is over the size bound");

@@ -48,6 +48,7 @@ enum class AssetType : uint8_t {
     Material = 6,     // Material: JSON, see Material.h
     Prefab = 7,       // Prefab: JSON, see Prefab.h
     Scene = 8,        // TextAsset of JSON {"roots": [<template node>, ...]}, see SceneAsset.h
+    Font = 9,         // Font: the settings, kept as packed, see Font.h
 };
 
 // The type's name as the packer and manifests write it ("Text", "Texture", ...), and back.

@@ -69,14 +69,50 @@ bool PackageCore::Available(const PackageBundle& bundle) {
     return false;
 }
 
-std::vector<PackageBundle> PackageCore::Missing(const std::vector<std::string>* tags) {
+std::vector<PackageBundle> PackageCore::MissingOf(const std::vector<char>& wanted) {
     std::vector<PackageBundle> out;
     if (!manifest || mode() != EPlayMode::HostPlayMode) return out;
-    for (const auto& b : manifest->bundles) {
-        if (tags && !b.HasAnyTag(*tags)) continue;
-        if (!Available(b)) out.push_back(b);
-    }
+    for (size_t i = 0; i < manifest->bundles.size(); ++i)
+        if (wanted[i] && !Available(manifest->bundles[i])) out.push_back(manifest->bundles[i]);
     return out;
+}
+
+std::vector<PackageBundle> PackageCore::Missing(const std::vector<std::string>* tags) {
+    if (!manifest) return {};
+    const auto& bundles = manifest->bundles;
+    std::vector<char> wanted(bundles.size(), 1);
+    if (tags)
+        for (size_t i = 0; i < bundles.size(); ++i) wanted[i] = bundles[i].HasAnyTag(*tags);
+    return MissingOf(wanted);
+}
+
+std::vector<PackageBundle> PackageCore::MissingFor(const std::vector<std::string>& locations,
+                                                   std::vector<std::string>* unknown) {
+    unknown->clear();
+    if (!manifest) {
+        *unknown = locations;
+        return {};
+    }
+    const auto& bundles = manifest->bundles;
+    // Each bundle is marked once, so shared and circular dependencies cost nothing extra.
+    std::vector<char> wanted(bundles.size(), 0);
+    std::vector<size_t> pending;
+    for (const auto& location : locations) {
+        const PackageAsset* asset = manifest->FindAsset(location);
+        if (!asset) {
+            unknown->push_back(location);
+            continue;
+        }
+        pending.push_back(asset->bundle);
+        while (!pending.empty()) {
+            const size_t i = pending.back();
+            pending.pop_back();
+            if (i >= bundles.size() || wanted[i]) continue;
+            wanted[i] = 1;
+            for (size_t d : bundles[i].depends) pending.push_back(d);
+        }
+    }
+    return MissingOf(wanted);
 }
 
 bool PackageCore::Acquire(const PackageBundle& bundle, std::string* error) { return AcquireOne(bundle, error, 0); }

@@ -64,12 +64,18 @@ struct PackageCore {
     void UnloadUnused();
     void UnloadAll();
 
+    // The active manifest's files that are not present locally, in manifest order (none outside
+    // host mode): all of them, or those carrying any of the tags.
     std::vector<PackageBundle> Missing(const std::vector<std::string>* tags);
+    // The same for the files holding the locations and the files those depend on; locations the
+    // manifest does not know go to *unknown.
+    std::vector<PackageBundle> MissingFor(const std::vector<std::string>& locations, std::vector<std::string>* unknown);
 
     void Warn(const std::string& text) const;
 
 private:
     bool AcquireOne(const PackageBundle& bundle, std::string* error, int depth);
+    std::vector<PackageBundle> MissingOf(const std::vector<char>& wanted);
     bool VerifyBytes(const PackageBundle& bundle, const std::vector<uint8_t>& bytes);
     std::unordered_set<std::string> verifiedElsewhere_;  // folder and app-package files checked
 };

@@ -19,10 +19,12 @@ struct ResourceDownloaderOperation::Job {
 };
 
 ResourceDownloaderOperation::ResourceDownloaderOperation(std::shared_ptr<PackageCore> core, std::vector<PackageBundle> files,
-                                                         int maxParallel, int retries, int timeoutSec)
+                                                         int maxParallel, int retries, int timeoutSec,
+                                                         std::vector<std::string> unknownLocations)
     : PackageOperation(core->name),
       core_(core),
       files_(std::move(files)),
+      unknownLocations_(std::move(unknownLocations)),
       maxParallel_(std::max(1, maxParallel)),
       retries_(std::max(0, retries)),
       timeout_(timeoutSec) {
@@ -116,6 +118,11 @@ void ResourceDownloaderOperation::FinishJob(Job& job) {
 void ResourceDownloaderOperation::OnUpdate() {
     auto core = core_.lock();
     if (!core) return End(false, "the package is destroyed");
+    if (!unknownLocations_.empty()) {
+        for (const auto& location : unknownLocations_)
+            if (OnDownloadErrorCallback) OnDownloadErrorCallback(location, "unknown asset location");
+        return End(false, "Download failed: unknown asset location " + unknownLocations_.front());
+    }
     if (!core->remote()) return End(false, "the package has no remote services");
     // Finished transfers leave the active list (a retry stays in it with a new request).
     auto active = active_;

@@ -7,6 +7,10 @@
 // manifest's size and SHA-256 digest: a mismatch deletes it and counts as a failed attempt.
 // When a file has failed every attempt, its error callback runs, the other transfers stop
 // (their partial files stay for the next downloader) and the downloader fails.
+//
+// A downloader by asset location that was asked for locations the manifest does not know
+// fetches nothing: in its first frame it passes each of them to the error callback and fails,
+// so a request that cannot be met whole never ends as a success.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,13 +28,14 @@ class WebRequest;
 class ResourceDownloaderOperation final : public PackageOperation {
 public:
     ResourceDownloaderOperation(std::shared_ptr<PackageCore> core, std::vector<PackageBundle> files, int maxParallel,
-                                int retries, int timeoutSec);
+                                int retries, int timeoutSec, std::vector<std::string> unknownLocations = {});
     ~ResourceDownloaderOperation() override;
 
     int32_t TotalDownloadCount() const { return static_cast<int32_t>(files_.size()); }
     int64_t TotalDownloadBytes() const { return totalBytes_; }
     int32_t CurrentDownloadCount() const { return doneCount_; }
     int64_t CurrentDownloadBytes() const { return currentBytes_; }
+    const std::vector<std::string>& UnknownLocations() const { return unknownLocations_; }
 
     std::function<void(const std::string& fileName, const std::string& error)> OnDownloadErrorCallback;
     std::function<void(int32_t totalCount, int32_t currentCount, int64_t totalBytes, int64_t currentBytes)>
@@ -55,6 +60,7 @@ private:
 
     std::weak_ptr<PackageCore> core_;
     std::vector<PackageBundle> files_;
+    std::vector<std::string> unknownLocations_;
     int maxParallel_;
     int retries_;
     int timeout_;

@@ -121,6 +121,14 @@ std::shared_ptr<ResourceDownloaderOperation> ResourcePackage::CreateResourceDown
     return std::make_shared<ResourceDownloaderOperation>(core_, core_->Missing(&tags), maxParallel, retries, timeoutSec);
 }
 
+std::shared_ptr<ResourceDownloaderOperation> ResourcePackage::CreateBundleDownloader(const std::vector<std::string>& locations,
+                                                                                     int maxParallel, int retries, int timeoutSec) {
+    std::vector<std::string> unknown;
+    auto files = core_->MissingFor(locations, &unknown);
+    return std::make_shared<ResourceDownloaderOperation>(core_, std::move(files), maxParallel, retries, timeoutSec,
+                                                         std::move(unknown));
+}
+
 std::shared_ptr<ClearUnusedCacheFilesOperation> ResourcePackage::ClearUnusedCacheFilesAsync() {
     auto op = std::make_shared<ClearUnusedCacheFilesOperation>(core_);
     OperationSystem::Start(op);

@@ -61,6 +61,11 @@ public:
     std::shared_ptr<ResourceDownloaderOperation> CreateResourceDownloader(int maxParallel, int retries, int timeoutSec);
     std::shared_ptr<ResourceDownloaderOperation> CreateResourceDownloader(const std::vector<std::string>& tags,
                                                                           int maxParallel, int retries, int timeoutSec);
+    // A downloader of the missing files that hold the locations, with the files they depend on.
+    // Locations the manifest does not know make it fail without fetching anything (see
+    // ResourceDownloaderOperation::UnknownLocations).
+    std::shared_ptr<ResourceDownloaderOperation> CreateBundleDownloader(const std::vector<std::string>& locations,
+                                                                        int maxParallel, int retries, int timeoutSec);
     std::shared_ptr<ClearUnusedCacheFilesOperation> ClearUnusedCacheFilesAsync();
 
     // The assets carrying the tag, in manifest order.

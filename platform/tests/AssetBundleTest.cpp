@@ -5,7 +5,9 @@
 
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AudioClip.h"
+#include "platform/assets/AssetLoaders.h"
 #include "platform/assets/BundleWriter.h"
+#include "platform/assets/Font.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Material.h"
 #include "platform/assets/Prefab.h"
@@ -201,6 +203,27 @@ TEST_F(AssetBundleTest, RoundTripFromAScramblingStream) {
     const int afterToc = raw->reads;
     CheckSample(b);
     EXPECT_GT(raw->reads, afterToc) << "payloads are read when assets load";
+}
+
+// Fonts travel as their settings, byte for byte, and load only as fonts.
+TEST_F(AssetBundleTest, FontSettingsRoundTrip) {
+    const std::string path = "Assets/GameRes/UIPanel/Fnt/Gold.fontsettings";
+    const std::string settings = std::string("{\"glyphs\": [48, 57]}\n\0tail", 26);
+    BundleWriter w("fonts");
+    ASSERT_TRUE(w.Add(path, AssetTypeForPath(path), std::string_view(settings)));
+    AssetBundle* b = AssetBundle::LoadFromMemory(w.Build());
+    ASSERT_TRUE(b);
+    AssetType type;
+    ASSERT_TRUE(b->GetAssetType(path, &type));
+    EXPECT_EQ(type, AssetType::Font);
+    Font* font = b->LoadAsset<Font>("Gold");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->name(), path);
+    EXPECT_EQ(font->settings(), settings);
+    EXPECT_EQ(std::string(font->bytes().begin(), font->bytes().end()), settings);
+    std::string error;
+    EXPECT_EQ(b->LoadAsset<TextAsset>(path, &error), nullptr);
+    EXPECT_NE(error.find("is a Font, not a TextAsset"), std::string::npos) << error;
 }
 
 TEST_F(AssetBundleTest, AssetNamesExactShortAndAmbiguous) {

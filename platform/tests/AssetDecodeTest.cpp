@@ -163,6 +163,7 @@ TEST(AssetTypeTest, TypeFollowsTheExtension) {
         {"x.sprite", AssetType::Sprite},          {"Hall.scene", AssetType::Scene},
         {"data/GameData.json", AssetType::Text},  {"LuaInit.lua.bytes", AssetType::Text},
         {"noext", AssetType::Text},               {"dir.png/file", AssetType::Text},
+        {"Fnt/Gold.fontsettings", AssetType::Font}, {"Fnt/Gold.FontSettings", AssetType::Font},
     };
     for (auto& c : cases) EXPECT_EQ(AssetTypeForPath(c.path), c.type) << c.path;
 }

@@ -550,3 +550,96 @@ TEST_F(PackageTest, BundlesLoadWithWhatTheyNeedAndGoWhenNobodyHoldsThem) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+class BundleDownloaderTest : public PackageTest {
+protected:
+    // Makes the served manifest say that the "lua" bundle needs the "base" one.
+    void ServeLuaNeedingBase() {
+        const std::string version = ReadFile(served_ / PackageManifest::VersionFileName(kName));
+        const fs::path manifestPath = served_ / PackageManifest::ManifestFileName(kName, version);
+        auto m = PackageManifest::Parse(ReadFile(manifestPath), nullptr);
+        ASSERT_TRUE(m);
+        const size_t lua = m->FindAsset("Assets/B/main.lua")->bundle;
+        const size_t base = m->FindAsset("Assets/A/data.json")->bundle;
+        m->bundles[lua].depends = {base};
+        const std::string text = m->Write();
+        WriteFile(manifestPath, text);
+        WriteFile(served_ / PackageManifest::HashFileName(kName, version), Sha256::OfText(text));
+    }
+};
+
+TEST_F(BundleDownloaderTest, FetchesTheBundlesOfTheLocationsAndWhatTheyNeed) {
+    ServeLuaNeedingBase();
+    auto* p = HostPackage();
+    UpdateManifest(p);
+    const std::string luaBundle = BundleOf("Assets/B/main.lua");
+    const std::string baseBundle = BundleOf("Assets/A/data.json");
+    const std::string rawBundle = BundleOf("Assets/Raw/notice.txt");
+
+    // The needed bundle arrives damaged from the main server once: its digest check fails and
+    // the retry on the fallback brings it whole.
+    main_->SetFileFault(baseBundle, Fault::WrongBody, 1);
+    // A short location, and the same bundle asked for twice.
+    auto d = p->CreateBundleDownloader({"Assets/B/main", "Assets/B/main.lua"}, 2, 1, 10);
+    EXPECT_TRUE(d->UnknownLocations().empty());
+    ASSERT_EQ(d->TotalDownloadCount(), 2);
+    EXPECT_EQ(d->TotalDownloadBytes(),
+              static_cast<int64_t>(fs::file_size(served_ / luaBundle) + fs::file_size(served_ / baseBundle)));
+    std::vector<std::string> errors;
+    int64_t lastBytes = -1;
+    d->OnDownloadErrorCallback = [&](const std::string& f, const std::string&) { errors.push_back(f); };
+    d->OnDownloadProgressCallback = [&](int32_t, int32_t, int64_t, int64_t current) { lastBytes = current; };
+    d->BeginDownload();
+    ASSERT_TRUE(Run(*d));
+    EXPECT_EQ(d->Status(), EOperationStatus::Succeed) << d->Error();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(lastBytes, d->TotalDownloadBytes());
+    EXPECT_EQ(fallback_->CountOf(baseBundle), 1u);
+    EXPECT_TRUE(fs::exists(CacheFile(luaBundle)));
+    EXPECT_TRUE(fs::exists(CacheFile(baseBundle)));
+    EXPECT_EQ(main_->CountOf(rawBundle) + fallback_->CountOf(rawBundle), 0u);
+
+    // What is cached is not fetched again; the raw file is all that is left.
+    EXPECT_EQ(p->CreateBundleDownloader({"Assets/B/main.lua"}, 1, 0, 10)->TotalDownloadCount(), 0);
+    EXPECT_EQ(p->CreateResourceDownloader(1, 0, 10)->TotalDownloadCount(), 1);
+    auto lua = p->LoadAssetSync<TextAsset>("Assets/B/main.lua");
+    ASSERT_EQ(lua->Status(), EOperationStatus::Succeed) << lua->Error();
+    EXPECT_EQ(lua->GetAssetObject<TextAsset>()->text(), "return 42\n");
+}
+
+TEST_F(BundleDownloaderTest, UnknownLocationsFailWithoutFetching) {
+    auto* p = HostPackage();
+    UpdateManifest(p);
+    const std::string rawBundle = BundleOf("Assets/Raw/notice.txt");
+    auto d = p->CreateBundleDownloader({"Assets/Raw/notice.txt", "Assets/Nowhere.txt", "Assets/A"}, 2, 1, 10);
+    EXPECT_EQ(d->TotalDownloadCount(), 1);
+    EXPECT_EQ(d->UnknownLocations(), (std::vector<std::string>{"Assets/Nowhere.txt", "Assets/A"}));
+    std::vector<std::string> errors;
+    bool over = false, overSuccess = true;
+    d->OnDownloadErrorCallback = [&](const std::string& f, const std::string&) { errors.push_back(f); };
+    d->OnDownloadOverCallback = [&](bool ok) {
+        over = true;
+        overSuccess = ok;
+    };
+    d->BeginDownload();
+    ASSERT_TRUE(Run(*d));
+    EXPECT_EQ(d->Status(), EOperationStatus::Failed);
+    EXPECT_NE(d->Error().find("unknown asset location Assets/Nowhere.txt"), std::string::npos) << d->Error();
+    EXPECT_EQ(errors, d->UnknownLocations());
+    EXPECT_TRUE(over);
+    EXPECT_FALSE(overSuccess);
+    EXPECT_EQ(main_->CountOf(rawBundle) + fallback_->CountOf(rawBundle), 0u);
+
+    // Only unknown locations: nothing to count, and still a failure rather than a success.
+    auto none = p->CreateBundleDownloader({"Assets/Nowhere.txt"}, 1, 0, 10);
+    EXPECT_EQ(none->TotalDownloadCount(), 0);
+    none->BeginDownload();
+    ASSERT_TRUE(Run(*none));
+    EXPECT_EQ(none->Status(), EOperationStatus::Failed);
+}
+
+}  // namespace
+}  // namespace engine::testing

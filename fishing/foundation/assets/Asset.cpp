@@ -140,17 +140,17 @@ engine::GameObject* Asset::LoadPrefabEx(engine::Transform* parent, const std::st
     return instance;
 }
 
-engine::Object* Asset::LoadFnt(const std::string& fontName, const std::string&) {
+engine::Font* Asset::LoadFnt(const std::string& fontName, const std::string&) {
     return LoadFntEx("Assets/GameRes/UIPanel/Fnt/" + fontName + ".fontsettings");
 }
 
-engine::Object* Asset::LoadFntEx(const std::string& assetPath) {
+engine::Font* Asset::LoadFntEx(const std::string& assetPath) {
     auto& fonts = State().fonts;
     if (auto it = fonts.find(assetPath); it != fonts.end() && it->second->IsValid())
-        return it->second->AssetObject();
+        return dynamic_cast<engine::Font*>(it->second->AssetObject());
     AssetPackage* package = State()._package;
     auto handle = package ? package->LoadFontSync(assetPath) : nullptr;
-    engine::Object* font = handle && handle->IsValid() ? handle->AssetObject() : nullptr;
+    auto* font = handle && handle->IsValid() ? dynamic_cast<engine::Font*>(handle->AssetObject()) : nullptr;
     if (!font) {
         if (handle) handle->Release();
         engine::Debug::LogError("加载字体资源失败 : " + assetPath);

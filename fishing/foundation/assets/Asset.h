@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fishing/foundation/assets/AssetPackage.h"
+#include "platform/assets/Font.h"
 #include "platform/core/GameObject.h"
 
 namespace fishing {
@@ -55,8 +56,9 @@ public:
                                                     bool warning = true);
 
     // "Assets/GameRes/UIPanel/Fnt/" + fontName + ".fontsettings"; bundleName is not used.
-    static engine::Object* LoadFnt(const std::string& fontName, const std::string& bundleName = "");
-    static engine::Object* LoadFntEx(const std::string& assetPath);
+    static engine::Font* LoadFnt(const std::string& fontName, const std::string& bundleName = "");
+    // Null (with an error line) also when the asset at the path is not a font.
+    static engine::Font* LoadFntEx(const std::string& assetPath);
 
     static std::string GetFmodAssetPath(const std::string& fileName);
     // The raw-file handle of a sound bank, also when the load failed (the caller releases it).

@@ -43,6 +43,8 @@ public:
     virtual int32_t TotalDownloadCount() const = 0;
     virtual int64_t TotalDownloadBytes() const = 0;
     virtual int64_t CurrentDownloadBytes() const = 0;
+    // Asked-for locations the package does not know; a download with any of them fails.
+    virtual size_t UnknownLocationCount() const { return 0; }
     // Adds another downloader's files to this one (before BeginDownload).
     virtual void Combine(const PackageDownloader& other) = 0;
     virtual void BeginDownload() = 0;

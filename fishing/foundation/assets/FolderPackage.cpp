@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/assets/Font.h"
 #include "platform/core/GameObject.h"
 
 namespace fishing {
@@ -42,7 +43,9 @@ public:
         if (!IsValid() || (kind_ != Kind::Prefab && kind_ != Kind::Font)) return nullptr;
         auto it = owner_->assetByLocation_.find(location_);
         if (it != owner_->assetByLocation_.end()) return it->second;
-        auto object = std::make_unique<engine::Object>(location_);
+        std::unique_ptr<engine::Object> object;
+        if (kind_ == Kind::Font) object = std::make_unique<engine::Font>(location_, owner_->fonts_.at(location_));
+        else object = std::make_unique<engine::Object>(location_);
         engine::Object* raw = object.get();
         owner_->assetObjects_.push_back(std::move(object));
         owner_->assetByLocation_[location_] = raw;
@@ -186,7 +189,9 @@ void FolderPackage::AddText(const std::string& location, std::string text) { tex
 void FolderPackage::AddPrefab(const std::string& location, PrefabBuilder builder) {
     prefabs_[location] = std::move(builder);
 }
-void FolderPackage::AddFont(const std::string& location) { fonts_.insert(location); }
+void FolderPackage::AddFont(const std::string& location, std::string settings) {
+    fonts_[location] = std::move(settings);
+}
 
 void FolderPackage::AddRemoteFile(const std::string& location, std::vector<std::string> tags, int64_t bytes,
                                   int failuresBeforeArrival) {

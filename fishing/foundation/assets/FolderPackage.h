@@ -39,7 +39,7 @@ public:
     // In-memory assets.
     void AddText(const std::string& location, std::string text);
     void AddPrefab(const std::string& location, PrefabBuilder builder);
-    void AddFont(const std::string& location);
+    void AddFont(const std::string& location, std::string settings = "");
 
     // A file the cache lacks: found by its tags or its location.
     void AddRemoteFile(const std::string& location, std::vector<std::string> tags, int64_t bytes,
@@ -73,7 +73,7 @@ private:
     std::filesystem::path root_;
     std::map<std::string, std::string> texts_;
     std::map<std::string, PrefabBuilder> prefabs_;
-    std::set<std::string> fonts_;
+    std::map<std::string, std::string> fonts_;  // location to settings
     std::vector<std::unique_ptr<RemoteFile>> remote_;
     std::vector<Downloader*> running_;
     std::vector<DownloaderLimits> created_;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fishing/foundation/assets/AssetPackage.h"
-#include "fishing/foundation/core/GameLogger.h"
+#include "platform/assets/Font.h"
 #include "platform/assets/Prefab.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/packages/ResourcePackage.h"
@@ -60,21 +60,20 @@ public:
     explicit EngineDownloader(std::shared_ptr<engine::ResourceDownloaderOperation> op) {
         if (op) parts_.push_back({std::move(op)});
     }
-    // A download that cannot be served: one file that fails.
-    static std::unique_ptr<EngineDownloader> Unavailable() {
-        auto d = std::make_unique<EngineDownloader>();
-        d->unavailable_ = true;
-        return d;
-    }
 
     int32_t TotalDownloadCount() const override {
-        int32_t n = unavailable_ ? 1 : 0;
+        int32_t n = 0;
         for (const auto& p : parts_) n += p.op->TotalDownloadCount();
         return n;
     }
     int64_t TotalDownloadBytes() const override {
         int64_t n = 0;
         for (const auto& p : parts_) n += p.op->TotalDownloadBytes();
+        return n;
+    }
+    size_t UnknownLocationCount() const override {
+        size_t n = 0;
+        for (const auto& p : parts_) n += p.op->UnknownLocations().size();
         return n;
     }
     int64_t CurrentDownloadBytes() const override {
@@ -84,17 +83,11 @@ public:
     }
     void Combine(const PackageDownloader& other) override {
         const auto& o = static_cast<const EngineDownloader&>(other);
-        unavailable_ = unavailable_ || o.unavailable_;
         for (const auto& p : o.parts_) parts_.push_back({p.op});
     }
     void BeginDownload() override {
         if (started_) return;
         started_ = true;
-        if (unavailable_) {
-            GameLogger::LogWarning("Downloads by asset location are not available");
-            if (OnDownloadOverCallback) OnDownloadOverCallback(false);
-            return;
-        }
         for (size_t i = 0; i < parts_.size(); ++i) {
             auto& op = *parts_[i].op;
             op.OnDownloadProgressCallback = [this](int32_t, int32_t, int64_t, int64_t) { ReportProgress(); };
@@ -104,6 +97,9 @@ public:
     }
 
     ~EngineDownloader() override {
+        // Only the downloader that started the parts set their callbacks; one whose parts were
+        // combined into another must leave them alone.
+        if (!started_) return;
         for (auto& p : parts_) {
             p.op->OnDownloadProgressCallback = nullptr;
             p.op->OnDownloadOverCallback = nullptr;
@@ -130,7 +126,6 @@ private:
     }
 
     std::vector<Part> parts_;
-    bool unavailable_ = false;
     bool started_ = false;
     bool success_ = true;
 };
@@ -148,7 +143,7 @@ public:
         return std::make_shared<EngineHandle>(package_->LoadAssetSync<engine::Prefab>(location));
     }
     std::shared_ptr<PackageHandle> LoadFontSync(const std::string& location) override {
-        return std::make_shared<EngineHandle>(package_->LoadAssetSync(location));
+        return std::make_shared<EngineHandle>(package_->LoadAssetSync<engine::Font>(location));
     }
     std::shared_ptr<PackageHandle> LoadTextSync(const std::string& location) override {
         return std::make_shared<EngineHandle>(package_->LoadAssetSync<engine::TextAsset>(location));
@@ -162,10 +157,11 @@ public:
         return std::make_unique<EngineDownloader>(
             package_->CreateResourceDownloader(tags, maxParallel, retries, timeoutSec));
     }
-    std::unique_ptr<PackageDownloader> CreateBundleDownloader(const std::vector<std::string>& locations, int, int,
-                                                              int) override {
+    std::unique_ptr<PackageDownloader> CreateBundleDownloader(const std::vector<std::string>& locations,
+                                                              int maxParallel, int retries, int timeoutSec) override {
         if (locations.empty()) return std::make_unique<EngineDownloader>();
-        return EngineDownloader::Unavailable();
+        return std::make_unique<EngineDownloader>(
+            package_->CreateBundleDownloader(locations, maxParallel, retries, timeoutSec));
     }
     std::unique_ptr<PackageDownloader> CreatePackageDownloader(int maxParallel, int retries,
                                                                int timeoutSec) override {

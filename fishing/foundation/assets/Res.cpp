@@ -39,7 +39,8 @@ AssetPackage* FishPackage() { return AssetPackages::Get(Game::FishPackageName); 
 int64_t Start(std::unique_ptr<PackageDownloader> downloader, Res::ProgressFn OnProgress, Res::FinishFn OnFinish) {
     auto& state = State();
     state.Prune();
-    if (downloader->TotalDownloadCount() == 0) {
+    // Unknown locations are not "nothing to do": the downloader runs to report its failure.
+    if (downloader->TotalDownloadCount() == 0 && downloader->UnknownLocationCount() == 0) {
         if (OnFinish) OnFinish(true);
         return 0;
     }

@@ -1,9 +1,10 @@
 #pragma once
-// Downloads of optional content of the fish package by tag, for the hot-update code, and the
-// size queries that go with them. Sizes are 64-bit throughout (content of 2 GiB and more reports
-// its real size), and a download gives up on a file after kSyncRetries failed retries, so a file
-// that is gone for good ends the download with OnFinish(false) instead of retrying for ever.
-// Callbacks run on the main thread.
+// Downloads of optional content of the fish package by tag and by asset location, for the
+// hot-update code, and the size queries that go with them. A location the package does not know
+// counts 0 bytes in the queries and makes its download end with OnFinish(false). Sizes are
+// 64-bit throughout (content of 2 GiB and more reports its real size), and a download gives up
+// on a file after kSyncRetries failed retries, so a file that is gone for good ends the download
+// with OnFinish(false) instead of retrying for ever. Callbacks run on the main thread.
 #include <cstdint>
 #include <functional>
 #include <string>

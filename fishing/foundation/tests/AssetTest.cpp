@@ -183,9 +183,10 @@ TEST_F(AssetTest, TypedLoadAddsTheComponentWhenMissing) {
 
 TEST_F(AssetTest, FontsStayLoaded) {
     InitWithManifest("a\tb");
-    fish_->AddFont("Assets/GameRes/UIPanel/Fnt/gold.fontsettings");
-    engine::Object* font = Asset::LoadFnt("gold", "ignored");
+    fish_->AddFont("Assets/GameRes/UIPanel/Fnt/gold.fontsettings", "{\"size\": 24}");
+    engine::Font* font = Asset::LoadFnt("gold", "ignored");
     ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->settings(), "{\"size\": 24}");
     EXPECT_EQ(Asset::LoadFnt("gold"), font);
     EXPECT_EQ(fish_->liveHandles(), 1);  // one hold, however often it is loaded
     engine::Debug::Capture capture;
