@@ -23,7 +23,7 @@ AssetBundle* HeldBundleOf(const std::weak_ptr<PackageCore>& weak, const std::str
     auto core = weak.lock();
     if (!core || !holding || core->generation != generation) return nullptr;
     auto it = core->loaded.find(bundle);
-    return it == core->loaded.end() ? nullptr : it->second.bundle;
+    return it == core->loaded.end() ? nullptr : it->second.bundle.get();
 }
 
 const PackageCore::Loaded* HeldEntry(const std::weak_ptr<PackageCore>& weak, const std::string& bundle, uint64_t generation,

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/packages/PackageCache.h"
 #include "platform/packages/PackageManifest.h"
 #include "platform/packages/PackageOperation.h"
@@ -37,7 +38,9 @@ struct PackageCore {
     uint64_t generation = 1;
 
     struct Loaded {
-        AssetBundle* bundle = nullptr;  // null for a raw file
+        // Null for a raw file. A handle, not a pointer: the engine's reset may unload every bundle
+        // before the packages let go of theirs.
+        Ref<AssetBundle> bundle;
         std::string path;               // raw file on disk
         std::vector<uint8_t> bytes;     // raw file read from the app package
         std::vector<std::string> depends;
