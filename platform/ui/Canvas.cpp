@@ -113,6 +113,9 @@ void Canvas::ForceUpdateCanvases() {
 
 std::vector<Canvas*> Canvas::activeCanvases() { return Active(); }
 
+// Engine::Reset frees objects without OnDisable, so the destructor leaves the list too.
+Canvas::~Canvas() { std::erase(Active(), this); }
+
 void Canvas::OnEnable() {
     Active().push_back(this);
     UpdateLayout();

@@ -27,6 +27,7 @@ class Canvas final : public MonoBehaviour {
     ENGINE_COMPONENT(Canvas, "Canvas")
 public:
     using RequiredTransform = RectTransform;
+    ~Canvas() override;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     float planeDistance = 100;

@@ -124,6 +124,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     results.insert(results.end(), mine.begin(), mine.end());
 }
 
+// Engine::Reset frees objects without OnDisable, so the destructor leaves the list too.
+GraphicRaycaster::~GraphicRaycaster() { std::erase(Raycasters(), this); }
 void GraphicRaycaster::OnEnable() { Raycasters().push_back(this); }
 void GraphicRaycaster::OnDisable() { std::erase(Raycasters(), this); }
 std::vector<GraphicRaycaster*> GraphicRaycaster::activeRaycasters() { return Raycasters(); }
@@ -171,6 +173,7 @@ EventSystem* EventSystem::current() {
     return s.empty() ? nullptr : s.back();
 }
 
+EventSystem::~EventSystem() { std::erase(Systems(), this); }
 void EventSystem::OnEnable() { Systems().push_back(this); }
 void EventSystem::OnDisable() {
     std::erase(Systems(), this);
@@ -233,10 +236,16 @@ void EventSystem::HandleEnterExit(Pointer& p, GameObject* newEnter) {
     GameObject* old = d.pointerEnter.get();
     if (old == newEnter && (old || d.hovered.empty())) return;
     if (!newEnter || !old) {
-        auto hovered = d.hovered;
+        // Innermost first: up from the object entered last, then whatever else is hovered.
+        std::vector<Ref<GameObject>> exits;
+        for (Transform* t = old ? old->transform() : nullptr; t; t = t->parent())
+            for (auto& h : d.hovered)
+                if (h.get() == t->gameObject()) exits.push_back(h);
+        for (auto& h : d.hovered)
+            if (h && std::find(exits.begin(), exits.end(), h) == exits.end()) exits.push_back(h);
         d.hovered.clear();
         d.pointerEnter = nullptr;
-        for (auto& h : hovered)
+        for (auto& h : exits)
             if (GameObject* g = h.get()) Send(g, d, ExecuteEvents::pointerExitHandler);
         if (!newEnter) return;
         old = nullptr;
@@ -370,7 +379,8 @@ bool ScrollRect::LocalPoint(const Vector2& screen, Vector2* local) const {
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* c = content();
-    if (!c || !isActiveAndEnabled() || !LocalPoint(eventData.position, &pointerStart_)) return;
+    // From the press, so the content follows the whole travel, the drag threshold included.
+    if (!c || !isActiveAndEnabled() || !LocalPoint(eventData.pressPosition, &pointerStart_)) return;
     contentStart_ = c->anchoredPosition();
     dragging_ = true;
 }

@@ -26,6 +26,7 @@ class EventSystem final : public MonoBehaviour {
     ENGINE_COMPONENT(EventSystem, "EventSystem")
 public:
     int pixelDragThreshold = 10;
+    ~EventSystem() override;
 
     // The enabled event system (the last one enabled), or null.
     static EventSystem* current();

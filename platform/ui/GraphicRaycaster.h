@@ -20,6 +20,7 @@ class GraphicRaycaster final : public MonoBehaviour {
     ENGINE_COMPONENT(GraphicRaycaster, "GraphicRaycaster")
 public:
     using RequiredTransform = RectTransform;
+    ~GraphicRaycaster() override;
 
     Canvas* canvas() const;
     Camera* eventCamera() const;
