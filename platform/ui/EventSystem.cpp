@@ -231,43 +231,40 @@ void Send(GameObject* target, const PointerEventData& state, ExecuteEvents::Even
 
 }  // namespace
 
-void EventSystem::HandleEnterExit(Pointer& p, GameObject* newEnter) {
+// Handlers may destroy objects, so the chains are gathered as handles before any is called.
+void EventSystem::HandleEnterExit(Pointer& p, GameObject* newEnterRaw) {
     auto& d = p.data;
+    Ref<GameObject> newEnter(newEnterRaw);
     GameObject* old = d.pointerEnter.get();
-    if (old == newEnter && (old || d.hovered.empty())) return;
-    if (!newEnter || !old) {
+    if (old == newEnterRaw && (old || d.hovered.empty())) return;
+    std::vector<Ref<GameObject>> exits, enters;
+    Transform* common = nullptr;
+    if (!newEnterRaw || !old) {
         // Innermost first: up from the object entered last, then whatever else is hovered.
-        std::vector<Ref<GameObject>> exits;
         for (Transform* t = old ? old->transform() : nullptr; t; t = t->parent())
             for (auto& h : d.hovered)
                 if (h.get() == t->gameObject()) exits.push_back(h);
         for (auto& h : d.hovered)
             if (h && std::find(exits.begin(), exits.end(), h) == exits.end()) exits.push_back(h);
         d.hovered.clear();
-        d.pointerEnter = nullptr;
-        for (auto& h : exits)
-            if (GameObject* g = h.get()) Send(g, d, ExecuteEvents::pointerExitHandler);
-        if (!newEnter) return;
-        old = nullptr;
-    }
-    // The first ancestor the old and the new objects share.
-    Transform* common = nullptr;
-    for (Transform* t = old ? old->transform() : nullptr; t && !common; t = t->parent())
-        if (newEnter->transform()->IsChildOf(t)) common = t;
-    if (old) {
+    } else {
+        // Up to the first ancestor the old and the new objects share.
+        for (Transform* t = old->transform(); t && !common; t = t->parent())
+            if (newEnterRaw->transform()->IsChildOf(t)) common = t;
         for (Transform* t = old->transform(); t && t != common; t = t->parent()) {
             GameObject* g = t->gameObject();
+            exits.emplace_back(g);
             std::erase_if(d.hovered, [g](const Ref<GameObject>& h) { return !h || h.get() == g; });
-            Send(g, d, ExecuteEvents::pointerExitHandler);
         }
     }
+    if (newEnterRaw)
+        for (Transform* t = newEnterRaw->transform(); t && t != common; t = t->parent()) enters.emplace_back(t->gameObject());
     d.pointerEnter = newEnter;
-    std::vector<GameObject*> entering;
-    for (Transform* t = newEnter->transform(); t && t != common; t = t->parent()) entering.push_back(t->gameObject());
-    for (GameObject* g : entering) {
-        d.hovered.emplace_back(g);
-        Send(g, d, ExecuteEvents::pointerEnterHandler);
-    }
+    for (auto& g : enters) d.hovered.push_back(g);
+    for (auto& g : exits)
+        if (GameObject* go = g.get()) Send(go, d, ExecuteEvents::pointerExitHandler);
+    for (auto& g : enters)
+        if (GameObject* go = g.get()) Send(go, d, ExecuteEvents::pointerEnterHandler);
 }
 
 void EventSystem::ProcessDrag(Pointer& p) {
@@ -295,8 +292,8 @@ void EventSystem::InjectPointerDown(const Vector2& screen, int pointerId) {
     d.delta = {0, 0};
     d.position = screen;
     Raycast(p);
-    GameObject* hit = d.pointerCurrentRaycast.gameObject.get();
-    HandleEnterExit(p, hit);
+    const Ref<GameObject> hit = d.pointerCurrentRaycast.gameObject;
+    HandleEnterExit(p, hit.get());
     d.eligibleForClick = true;
     d.dragging = false;
     d.used = false;
@@ -304,17 +301,17 @@ void EventSystem::InjectPointerDown(const Vector2& screen, int pointerId) {
     d.pointerPressRaycast = d.pointerCurrentRaycast;
     p.pressed = true;
     PointerEventData copy = d;
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy(hit, copy, ExecuteEvents::pointerDownHandler);
-    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+    Ref<GameObject> pressed = ExecuteEvents::ExecuteHierarchy(hit.get(), copy, ExecuteEvents::pointerDownHandler);
+    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.get());
     const double now = Time::unscaledTime();
-    if (pressed && pressed == d.lastPress.get() && now - d.clickTime < 0.3)
+    if (pressed && pressed == d.lastPress && now - d.clickTime < 0.3)
         ++d.clickCount;
     else
         d.clickCount = 1;
     d.clickTime = now;
     d.pointerPress = pressed;
     d.rawPointerPress = hit;
-    d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
+    d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit.get());
 }
 
 void EventSystem::InjectPointerMove(const Vector2& screen, int pointerId) {
@@ -337,9 +334,9 @@ void EventSystem::InjectPointerUp(const Vector2& screen, int pointerId) {
         if (p.pressed) ProcessDrag(p);
     }
     if (!p.pressed) return;
-    GameObject* hit = d.pointerCurrentRaycast.gameObject.get();
+    const Ref<GameObject> hit = d.pointerCurrentRaycast.gameObject;
     if (GameObject* press = d.pointerPress.get()) Send(press, d, ExecuteEvents::pointerUpHandler);
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.get());
     GameObject* press = d.pointerPress.get();
     if (press && press == clickHandler && d.eligibleForClick) Send(press, d, ExecuteEvents::pointerClickHandler);
     if (GameObject* drag = d.pointerDrag.get(); drag && d.dragging) Send(drag, d, ExecuteEvents::endDragHandler);
@@ -350,7 +347,7 @@ void EventSystem::InjectPointerUp(const Vector2& screen, int pointerId) {
     d.pointerDrag = nullptr;
     d.dragging = false;
     p.pressed = false;
-    HandleEnterExit(p, hit);
+    HandleEnterExit(p, hit.get());
 }
 
 void EventSystem::InjectClick(const Vector2& screen, int pointerId) {
