@@ -13,7 +13,22 @@ struct LoginOptions {
     double seconds = 10;
 };
 
+// `client pack SRC OUT`.
+struct PackOptions {
+    std::string source;
+    std::string output;
+};
+
+// `client update`: the content server's base URL (empty: the embedded one).
+struct UpdateOptions {
+    std::string contentUrl;
+};
+
 int RunDefaultRoad(const RunOptions& options);
+// Builds the package versions of a content folder; non-zero on failure.
+int RunPackRoad(const PackOptions& pack);
+// Brings the hall package up to the server's version; 0 once it is ready and verified.
+int RunUpdateRoad(const RunOptions& options, const UpdateOptions& update);
 // Connects to the hall server, binds, keeps the heartbeat; non-zero when "user_info" never came.
 int RunHallRoad(const RunOptions& options, const HallOptions& hall);
 // The "cmd" of a server message; empty when the text is not a JSON object (nested within the

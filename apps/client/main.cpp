@@ -37,6 +37,18 @@ int main(int argc, char** argv) {
     login->add_option("--seconds", loginOptions.seconds, "Seconds to keep the heartbeat after user_info")
         ->check(CLI::NonNegativeNumber);
     login->fallthrough();
+
+    client::PackOptions packOptions;
+    CLI::App* pack = app.add_subcommand("pack", "Build the package versions of a content folder");
+    pack->add_option("SRC", packOptions.source, "Content folder (a package folder, or a folder of them)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    pack->add_option("OUT", packOptions.output, "Output folder, servable as a content server")->required();
+
+    client::UpdateOptions updateOptions;
+    CLI::App* update = app.add_subcommand("update", "Bring the hall package up to the content server's version");
+    update->add_option("--content-url", updateOptions.contentUrl, "Content server base URL (default: the embedded one)");
+    update->fallthrough();
     CLI11_PARSE(app, argc, argv);
 
     if (!options.dataDir.empty()) {
@@ -56,8 +68,12 @@ int main(int argc, char** argv) {
     try {
         if (*hall) return client::RunHallRoad(options, hallOptions);
         if (*login) return client::RunLoginRoad(options, loginOptions);
-        // The default road ends with the login road on the embedded stand-ins.
+        if (*pack) return client::RunPackRoad(packOptions);
+        if (*update) return client::RunUpdateRoad(options, updateOptions);
+        // The default road updates the hall package from the embedded content server and ends
+        // with the login road on the embedded stand-ins.
         if (int rc = client::RunDefaultRoad(options); rc != 0) return rc;
+        if (int rc = client::RunUpdateRoad(options, client::UpdateOptions{}); rc != 0) return rc;
         return client::RunLoginRoad(options, client::LoginOptions{"", 3});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "client: failed: %s\n", e.what());

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "apps/devserver/LoopbackHttp.h"
+
 namespace devserver {
 
 using nlohmann::json;
@@ -74,15 +76,11 @@ const std::string* Field(const std::vector<std::pair<std::string, std::string>>&
 
 struct LoginService::Impl {
     Options options;
-    httplib::Server server;
-    std::thread thread;
-    uint16_t port = 0;
+    LoopbackHttp http;
+    httplib::Server& server = http.server;
 
     mutable std::mutex m;
-    std::condition_variable cv;
-    bool stopping = false;
-    uint64_t releaseEpoch = 0;
-    int stalled = 0;
+    StallGate gate;
     std::vector<Request> requests;
     std::map<std::string, int64_t> userOfUuid;
     std::map<std::string, int64_t> userOfToken;
@@ -107,11 +105,7 @@ struct LoginService::Impl {
                 res.set_content("stand-in failure", "text/plain");
                 return false;
             case Mode::Stall: {
-                ++stalled;
-                cv.notify_all();
-                const uint64_t epoch = releaseEpoch;
-                cv.wait(lock, [&] { return stopping || releaseEpoch != epoch; });
-                --stalled;
+                gate.Hold(lock);
                 res.status = 503;
                 res.set_content("stalled", "text/plain");
                 return false;
@@ -195,30 +189,18 @@ LoginService::LoginService(Options options) : impl_(std::make_unique<Impl>()) {
 
 LoginService::~LoginService() { Stop(); }
 
-uint16_t LoginService::Start(uint16_t port) {
-    auto& s = impl_->server;
-    int bound = port ? (s.bind_to_port("127.0.0.1", port) ? port : -1) : s.bind_to_any_port("127.0.0.1");
-    if (bound <= 0) throw std::runtime_error("login service: cannot listen on 127.0.0.1:" + std::to_string(port));
-    impl_->port = static_cast<uint16_t>(bound);
-    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-    while (!s.is_running()) std::this_thread::yield();
-    return impl_->port;
-}
+uint16_t LoginService::Start(uint16_t port) { return impl_->http.Start(port, "login service"); }
 
 void LoginService::Stop() {
     {
         std::lock_guard lock(impl_->m);
-        impl_->stopping = true;
-        impl_->cv.notify_all();
+        impl_->gate.Stop();
     }
-    if (impl_->thread.joinable()) {
-        impl_->server.stop();
-        impl_->thread.join();
-    }
+    impl_->http.Join();
 }
 
-uint16_t LoginService::port() const { return impl_->port; }
-std::string LoginService::url() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
+uint16_t LoginService::port() const { return impl_->http.port; }
+std::string LoginService::url() const { return "http://127.0.0.1:" + std::to_string(impl_->http.port) + "/"; }
 
 void LoginService::SetMode(Mode mode) {
     std::lock_guard lock(impl_->m);
@@ -233,13 +215,12 @@ void LoginService::SetHall(std::string host, int port) {
 
 void LoginService::ReleaseStalled() {
     std::lock_guard lock(impl_->m);
-    ++impl_->releaseEpoch;
-    impl_->cv.notify_all();
+    impl_->gate.Release();
 }
 
 int LoginService::Stalled() const {
     std::lock_guard lock(impl_->m);
-    return impl_->stalled;
+    return impl_->gate.stalled();
 }
 
 std::vector<LoginService::Request> LoginService::Requests() const {

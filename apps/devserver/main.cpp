@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "apps/devserver/ContentServer.h"
 #include "apps/devserver/HallServer.h"
 #include "apps/devserver/LoginService.h"
 
@@ -36,7 +37,22 @@ int main(int argc, char** argv) {
     app.add_option("--login-port", loginPort, "Also serve the stand-in login service on this port (0: a free one)")
         ->check(CLI::Range(0, 65535));
     app.add_option("--login-mode", loginMode, "normal, fail, stall, bad-json, token-only, info, error or nothing");
+    std::string contentDir, contentFault = "none", contentFaultFile;
+    int contentPort = 0, contentFaultCount = 0;
+    app.add_option("--content-dir", contentDir, "Also serve this folder as a content server (with Range support)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--content-port", contentPort, "Port of the content server (0: a free one)")->check(CLI::Range(0, 65535));
+    app.add_option("--content-fault", contentFault, "none, fail, notfound, stall, cut or wrong");
+    app.add_option("--content-fault-file", contentFaultFile, "The one file the fault applies to (default: every file)");
+    app.add_option("--content-fault-count", contentFaultCount,
+                   "Requests the fault applies to (0: all of them with a file, else the next N)")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
+    devserver::ContentServer::Fault fault;
+    if (!devserver::ContentServer::ParseFault(contentFault, fault)) {
+        std::fprintf(stderr, "devserver: unknown --content-fault \"%s\"\n", contentFault.c_str());
+        return 2;
+    }
     devserver::LoginService::Options loginOptions;
     if (!devserver::LoginService::ParseMode(loginMode, loginOptions.mode)) {
         std::fprintf(stderr, "devserver: unknown --login-mode \"%s\"\n", loginMode.c_str());
@@ -79,11 +95,26 @@ int main(int argc, char** argv) {
         std::printf("devserver: login service at %s (%s)\n", login->url().c_str(), loginMode.c_str());
         std::fflush(stdout);
     }
+    std::unique_ptr<devserver::ContentServer> content;
+    if (!contentDir.empty()) {
+        content = std::make_unique<devserver::ContentServer>(contentDir, options.log);
+        if (!contentFaultFile.empty()) content->SetFileFault(contentFaultFile, fault, contentFaultCount > 0 ? contentFaultCount : -1);
+        else if (fault != devserver::ContentServer::Fault::None) content->FailNext(contentFaultCount > 0 ? contentFaultCount : 1 << 30, fault);
+        try {
+            content->Start(static_cast<uint16_t>(contentPort));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "devserver: %s\n", e.what());
+            return 1;
+        }
+        std::printf("devserver: content server at %s serving %s\n", content->url().c_str(), contentDir.c_str());
+        std::fflush(stdout);
+    }
     auto start = std::chrono::steady_clock::now();
     while (!g_stop.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (seconds > 0 && std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(seconds)) break;
     }
+    if (content) content->Stop();
     if (login) login->Stop();
     server.Stop();
     std::printf("devserver: stopped\n");

@@ -11,6 +11,9 @@ struct AppState {
     std::string streaming;
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     bool quitting = false;
+    bool runInBackground = false;
+    std::string systemLanguage = "English";
+    int vSyncCount = 1;
 };
 
 std::string Normalise(std::string p) {
@@ -51,6 +54,12 @@ void Application::SetPlatform(RuntimePlatform p) { State().platform = p; }
 bool Application::isPlaying() { return true; }
 bool Application::isQuitting() { return State().quitting; }
 void Application::SetQuitting(bool q) { State().quitting = q; }
+bool Application::runInBackground() { return State().runInBackground; }
+void Application::SetRunInBackground(bool on) { State().runInBackground = on; }
+const std::string& Application::systemLanguage() { return State().systemLanguage; }
+void Application::SetSystemLanguage(std::string name) { State().systemLanguage = std::move(name); }
+int Application::vSyncCount() { return State().vSyncCount; }
+void Application::SetVSyncCount(int count) { State().vSyncCount = count; }
 void Application::Reset() { State() = MakeDefaults(); }
 
 }  // namespace engine

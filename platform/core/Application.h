@@ -28,6 +28,18 @@ public:
     static bool isPlaying();
     static bool isQuitting();
 
+    // Whether the game keeps running while it is in the background (default false).
+    static bool runInBackground();
+    static void SetRunInBackground(bool on);
+
+    // The device language's name ("ChineseSimplified", "English", ...); the host sets it.
+    static const std::string& systemLanguage();
+    static void SetSystemLanguage(std::string name);
+
+    // Frames waited for the display's vertical sync (default 1; 0 is off).
+    static int vSyncCount();
+    static void SetVSyncCount(int count);
+
     // Back to the defaults: folders under the system's temporary directory.
     static void Reset();
 

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include <unistd.h>
+
 #include "platform/core/Engine.h"
 #include "platform/web/WWWForm.h"
 
@@ -24,6 +26,11 @@ struct WebRequest::Impl {
     int timeoutSeconds = 0;
     std::string filePath;
     bool discardBody = false;
+    bool resume = false;
+    uint64_t resumeFrom = 0;
+    bool statusChecked = false;
+    bool dropBody = false;  // an HTTP error body of a resumed download
+    bool badRange = false;  // a partial answer that does not continue the file
     uint64_t maxBodyBytes = 0;  // 0: the default of the body's destination
 
     bool sent = false;
@@ -91,7 +98,7 @@ void Complete(WebRequest::Impl& r, WebRequest::Result result, std::string error)
     r.error = std::move(error);
     r.done = true;
     Release(r);
-    if (result != WebRequest::Result::Success && !r.filePath.empty()) {
+    if (result != WebRequest::Result::Success && !r.filePath.empty() && !r.resume) {
         std::error_code ec;
         std::filesystem::remove(r.filePath, ec);
     }
@@ -140,11 +147,38 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
     auto& r = *static_cast<WebRequest::Impl*>(user);
     const size_t n = size * count;
-    if (r.received + n > r.Bound()) {
+    if (!r.dropBody && r.received + n > r.Bound()) {
         r.overflow = true;
         return 0;  // ends the transfer
     }
-    if (r.file) {
+    if (r.resume && !r.statusChecked) {
+        r.statusChecked = true;
+        long status = 0;
+        curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 400) {
+            r.dropBody = true;
+        } else if (status == 206 && r.resumeFrom > 0) {
+            // The part must start where the file ends, or appending it would corrupt the file.
+            const std::string* range = nullptr;
+            for (const auto& [name, value] : r.headers)
+                if (SameNameIgnoringCase(name, "Content-Range")) range = &value;
+            const std::string expected = "bytes " + std::to_string(r.resumeFrom) + "-";
+            if (!range || range->rfind(expected, 0) != 0) {
+                r.badRange = true;
+                return 0;
+            }
+        } else if (status == 200 && r.resumeFrom > 0 && r.file) {
+            // The server ignored the range: the whole body follows.
+            std::fflush(r.file);
+            if (::ftruncate(::fileno(r.file), 0) != 0) {
+                r.writeFailed = true;
+                return 0;
+            }
+        }
+    }
+    if (r.dropBody) {
+        // an error page of a resumed download: kept nowhere, bounded by nothing it could harm
+    } else if (r.file) {
         if (std::fwrite(ptr, 1, n, r.file) != n) {
             r.writeFailed = true;
             return 0;
@@ -152,7 +186,7 @@ size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
     } else if (!r.discardBody) {
         r.data.insert(r.data.end(), ptr, ptr + n);
     }
-    r.received += n;
+    if (!r.dropBody) r.received += n;
     return n;
 }
 
@@ -183,6 +217,9 @@ void Finish(WebRequest::Impl& r, CURLcode code) {
     if (r.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         Complete(r, WebRequest::Result::DataProcessingError,
                  "Response body larger than the bound of " + std::to_string(r.Bound()) + " bytes");
+    } else if (r.badRange) {
+        Complete(r, WebRequest::Result::DataProcessingError,
+                 "The server's partial answer does not continue the file at byte " + std::to_string(r.resumeFrom));
     } else if (r.writeFailed) {
         Complete(r, WebRequest::Result::DataProcessingError, "Cannot write the file " + r.filePath);
     } else if (code != CURLE_OK) {
@@ -231,7 +268,15 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
     impl_->requestHeaders.emplace_back(std::move(name), std::move(value));
 }
 void WebRequest::SetTimeout(int seconds) { impl_->timeoutSeconds = seconds > 0 ? seconds : 0; }
-void WebRequest::DownloadToFile(std::string path) { impl_->filePath = std::move(path); }
+void WebRequest::DownloadToFile(std::string path) {
+    impl_->filePath = std::move(path);
+    impl_->resume = false;
+}
+void WebRequest::ResumeDownloadToFile(std::string path) {
+    impl_->filePath = std::move(path);
+    impl_->resume = true;
+}
+uint64_t WebRequest::resumedFrom() const { return impl_->resumeFrom; }
 void WebRequest::DiscardBody() { impl_->discardBody = true; }
 void WebRequest::SetMaxBodyBytes(uint64_t bytes) { impl_->maxBodyBytes = bytes; }
 
@@ -246,7 +291,13 @@ void WebRequest::Send() {
         std::error_code ec;
         auto parent = std::filesystem::path(r.filePath).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        r.file = std::fopen(r.filePath.c_str(), "wb");
+        if (r.resume) {
+            auto size = std::filesystem::file_size(r.filePath, ec);
+            r.resumeFrom = ec ? 0 : size;
+            if (r.resumeFrom > 0) r.requestHeaders.emplace_back("Range", "bytes=" + std::to_string(r.resumeFrom) + "-");
+        }
+        // Append mode: every write lands at the end, also after a truncation.
+        r.file = std::fopen(r.filePath.c_str(), r.resume ? "ab" : "wb");
         if (!r.file) {
             std::string path = std::move(r.filePath);
             r.filePath.clear();  // nothing of ours to remove
@@ -267,7 +318,8 @@ void WebRequest::Send() {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // A resumed file holds the body's bytes as sent, so ranges must count them uncompressed.
+    if (!r.resume) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "gamehall-client");
     curl_easy_setopt(e, CURLOPT_PRIVATE, &r);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.errorBuffer);
@@ -279,7 +331,8 @@ void WebRequest::Send() {
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &r);
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     if (r.timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds) * 1000L);
-    if (r.maxBodyBytes) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+    // A resumed download checks its bound as the bytes come, so an error answer's length is no error.
+    if (r.maxBodyBytes && !r.resume) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
 
     switch (r.method) {
         case Method::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;

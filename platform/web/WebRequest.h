@@ -58,6 +58,11 @@ public:
     // The body goes to this file instead of memory; the file is removed unless the request
     // succeeds. No size bound unless SetMaxBodyBytes sets one.
     void DownloadToFile(std::string path);
+    // As DownloadToFile, but a file already at path is a partial download: the request asks for
+    // the rest (an HTTP Range from its length) and appends it. A server that answers with the
+    // whole body (200) rewrites the file from the start. On failure the file is kept so the next
+    // request resumes it; the body of an HTTP error never goes into it.
+    void ResumeDownloadToFile(std::string path);
     // The body is dropped (a HEAD request has none).
     void DiscardBody();
     void SetMaxBodyBytes(uint64_t bytes);
@@ -88,6 +93,8 @@ public:
     // 0 to 1; 1 once done with success.
     float downloadProgress() const;
     uint64_t downloadedBytes() const;
+    // With ResumeDownloadToFile: the length the file had when the request was sent.
+    uint64_t resumedFrom() const;
 
     // A routine waits on the request with co_await *request; an unsent request is never done.
     operator WaitUntil() const;

@@ -1,0 +1,71 @@
+#pragma once
+// What the stand-in HTTP services share: an HTTP server on 127.0.0.1 on its own thread, and the
+// gate that holds "stalled" requests until the test releases them (or the service stops).
+#include <httplib.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace devserver {
+
+class LoopbackHttp {
+public:
+    httplib::Server server;
+
+    ~LoopbackHttp() { Join(); }
+
+    // Listens (port 0: a free one) and serves on a thread; returns the port. Throws on failure.
+    uint16_t Start(uint16_t wanted, const std::string& what) {
+        int bound = wanted ? (server.bind_to_port("127.0.0.1", wanted) ? wanted : -1) : server.bind_to_any_port("127.0.0.1");
+        if (bound <= 0) throw std::runtime_error(what + ": cannot listen on 127.0.0.1:" + std::to_string(wanted));
+        port = static_cast<uint16_t>(bound);
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::yield();
+        return port;
+    }
+    // Stops and joins; call after the stall gate was opened for good (Stop on the gate).
+    void Join() {
+        if (thread_.joinable()) {
+            server.stop();
+            thread_.join();
+        }
+    }
+    uint16_t port = 0;
+
+private:
+    std::thread thread_;
+};
+
+// Requests held until released. Every call runs under the service's own mutex.
+class StallGate {
+public:
+    // Holds the caller (lock held on the service's mutex) until Release or Stop.
+    void Hold(std::unique_lock<std::mutex>& lock) {
+        ++stalled_;
+        cv_.notify_all();
+        const uint64_t epoch = epoch_;
+        cv_.wait(lock, [&] { return stopping_ || epoch_ != epoch; });
+        --stalled_;
+    }
+    void Release() {
+        ++epoch_;
+        cv_.notify_all();
+    }
+    void Stop() {
+        stopping_ = true;
+        cv_.notify_all();
+    }
+    int stalled() const { return stalled_; }
+
+private:
+    std::condition_variable cv_;
+    bool stopping_ = false;
+    uint64_t epoch_ = 0;
+    int stalled_ = 0;
+};
+
+}  // namespace devserver

@@ -1,0 +1,3 @@
+local HallView = {}
+function HallView.title() return "hall" end
+return HallView

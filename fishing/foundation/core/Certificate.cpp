@@ -1,0 +1,10 @@
+#include "fishing/foundation/core/Certificate.h"
+
+namespace fishing {
+
+Certificate& Certificate::inst() {
+    static Certificate certificate;
+    return certificate;
+}
+
+}  // namespace fishing

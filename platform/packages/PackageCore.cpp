@@ -1,0 +1,297 @@
+#include "platform/packages/PackageCore.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/assets/AssetBundle.h"
+#include "platform/core/Application.h"
+#include "platform/packages/ResourcePackage.h"
+#include "platform/packages/Sha256.h"
+#include "platform/storage/AppPackage.h"
+#include "platform/web/WebRequest.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+// Bundles that need each other deeper than this are a broken manifest.
+constexpr int kMaxDependencyDepth = 64;
+}  // namespace
+
+PackageCore::PackageCore(std::string packageName) : name(packageName), cache(std::move(packageName)) {}
+
+PackageCore::~PackageCore() { UnloadAll(); }
+
+EPlayMode PackageCore::mode() const { return params ? params->Mode() : EPlayMode::HostPlayMode; }
+
+IDecryptionServices* PackageCore::decryption() const { return params ? params->DecryptionServices.get() : nullptr; }
+
+IRemoteServices* PackageCore::remote() const {
+    auto* host = dynamic_cast<HostPlayModeParameters*>(params.get());
+    return host ? host->RemoteServices.get() : nullptr;
+}
+
+std::string PackageCore::AppEntry(const std::string& fileName) const { return "assets/yoo/" + name + "/" + fileName; }
+
+bool PackageCore::Shipped(const std::string& fileName) {
+    if (!app) return false;
+    if (mode() == EPlayMode::OfflinePlayMode) return app->Exists(AppEntry(fileName));
+    auto* host = dynamic_cast<HostPlayModeParameters*>(params.get());
+    return host && host->BuildinQueryServices && host->BuildinQueryServices->QueryStreamingAssets(name, fileName) &&
+           app->Exists(AppEntry(fileName));
+}
+
+bool PackageCore::VerifyBytes(const PackageBundle& bundle, const std::vector<uint8_t>& bytes) {
+    const std::string key = bundle.name + "#" + bundle.sha256;
+    if (verifiedElsewhere_.count(key)) return true;
+    if (bytes.size() != bundle.size || Sha256::OfBytes(bytes) != bundle.sha256) return false;
+    verifiedElsewhere_.insert(key);
+    return true;
+}
+
+bool PackageCore::Available(const PackageBundle& bundle) {
+    switch (mode()) {
+        case EPlayMode::EditorSimulateMode: {
+            const std::string key = bundle.name + "#" + bundle.sha256;
+            if (verifiedElsewhere_.count(key)) return true;
+            std::error_code ec;
+            const std::string path = simulateDir + "/" + bundle.name;
+            if (fs::file_size(path, ec) != bundle.size || ec) return false;
+            auto digest = Sha256::OfFile(path);
+            if (!digest || *digest != bundle.sha256) return false;
+            verifiedElsewhere_.insert(key);
+            return true;
+        }
+        case EPlayMode::OfflinePlayMode: return Shipped(bundle.name);
+        case EPlayMode::HostPlayMode: return cache.Verify(bundle) || Shipped(bundle.name);
+    }
+    return false;
+}
+
+std::vector<PackageBundle> PackageCore::Missing(const std::vector<std::string>* tags) {
+    std::vector<PackageBundle> out;
+    if (!manifest || mode() != EPlayMode::HostPlayMode) return out;
+    for (const auto& b : manifest->bundles) {
+        if (tags && !b.HasAnyTag(*tags)) continue;
+        if (!Available(b)) out.push_back(b);
+    }
+    return out;
+}
+
+bool PackageCore::Acquire(const PackageBundle& bundle, std::string* error) { return AcquireOne(bundle, error, 0); }
+
+bool PackageCore::AcquireOne(const PackageBundle& bundle, std::string* error, int depth) {
+    if (depth > kMaxDependencyDepth) {
+        *error = "bundle dependencies of " + bundle.name + " nest too deep";
+        return false;
+    }
+    if (loaded.count(bundle.name)) {
+        // Its dependencies are loaded with it (they go only together), whatever the manifest says now.
+        HoldLoaded(bundle.name);
+        return true;
+    }
+    if (!manifest) {
+        *error = "the package " + name + " has no manifest";
+        return false;
+    }
+    std::vector<std::string> taken;
+    for (size_t i : bundle.depends) {
+        const auto& dep = manifest->bundles[i];
+        if (!AcquireOne(dep, error, depth + 1)) {
+            for (auto& t : taken) ReleaseHold(t);
+            return false;
+        }
+        taken.push_back(dep.name);
+    }
+    auto undo = [&] {
+        for (auto& t : taken) ReleaseHold(t);
+        return false;
+    };
+
+    // Where the file is: a verified local file, or verified bytes from the app package.
+    std::string path;
+    std::vector<uint8_t> bytes;
+    bool fromApp = false;
+    const EPlayMode m = mode();
+    if (m == EPlayMode::EditorSimulateMode) {
+        if (!Available(bundle)) {
+            *error = bundle.name + " is missing from " + simulateDir + " or does not match the manifest";
+            return undo();
+        }
+        path = simulateDir + "/" + bundle.name;
+    } else if (m == EPlayMode::HostPlayMode && cache.Verify(bundle)) {
+        path = cache.FilePath(bundle.name);
+    } else if (Shipped(bundle.name)) {
+        auto data = app->ReadFile(AppEntry(bundle.name));
+        if (!data || !VerifyBytes(bundle, *data)) {
+            *error = bundle.name + " in the app package does not match the manifest";
+            return undo();
+        }
+        bytes = std::move(*data);
+        fromApp = true;
+    } else {
+        *error = bundle.name + " is not downloaded";
+        return undo();
+    }
+
+    Loaded entry;
+    for (size_t i : bundle.depends) entry.depends.push_back(manifest->bundles[i].name);
+    if (bundle.raw) {
+        entry.path = path;
+        entry.bytes = std::move(bytes);
+    } else {
+        DecryptFileInfo info{bundle.name, fromApp ? AppPackage::JarUrl(app->path(), "yoo/" + name, bundle.name) : path};
+        auto* dec = decryption();
+        std::string why;
+        AssetBundle* ab = nullptr;
+        switch (bundle.load) {
+            case PackageBundle::Load::Plain:
+                ab = fromApp ? AssetBundle::LoadFromMemory(std::move(bytes), &why) : AssetBundle::LoadFromFile(path, 0, &why);
+                break;
+            case PackageBundle::Load::Offset: {
+                uint64_t offset = dec ? dec->LoadFromFileOffset(info) : bundle_format::kPackagePrefixSize;
+                if (fromApp) {
+                    if (offset > bytes.size()) {
+                        why = "the prefix is longer than the file";
+                    } else {
+                        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+                        ab = AssetBundle::LoadFromMemory(std::move(bytes), &why);
+                    }
+                } else {
+                    ab = AssetBundle::LoadFromFile(path, offset, &why);
+                }
+                break;
+            }
+            case PackageBundle::Load::Stream: {
+                if (!dec) {
+                    why = "a scrambled bundle needs the package's decryption services";
+                    break;
+                }
+                if (fromApp) {
+                    // The host's stream reads a file: the verified bytes go to the cache first.
+                    path = cache.FilePath(bundle.name);
+                    std::string content(bytes.begin(), bytes.end());
+                    if (!package_files::WriteWhole(path, content)) {
+                        why = "cannot copy it out of the app package";
+                        break;
+                    }
+                    info.FileLoadPath = path;
+                }
+                auto stream = dec->LoadFromStream(info);
+                if (!stream) {
+                    why = "the decryption services gave no stream";
+                    break;
+                }
+                ab = AssetBundle::LoadFromStream(std::move(stream), &why);
+                break;
+            }
+        }
+        if (!ab) {
+            *error = "cannot load the bundle " + bundle.name + ": " + why;
+            return undo();
+        }
+        entry.bundle = ab;
+    }
+    entry.refs = 1;
+    loaded.emplace(bundle.name, std::move(entry));
+    return true;
+}
+
+void PackageCore::HoldLoaded(const std::string& fileName) {
+    auto it = loaded.find(fileName);
+    if (it == loaded.end()) return;
+    ++it->second.refs;
+    auto depends = it->second.depends;
+    for (const auto& d : depends) HoldLoaded(d);
+}
+
+void PackageCore::ReleaseHold(const std::string& fileName) {
+    auto it = loaded.find(fileName);
+    if (it == loaded.end()) return;
+    if (it->second.refs > 0) --it->second.refs;
+    auto depends = it->second.depends;
+    for (const auto& d : depends) ReleaseHold(d);
+}
+
+void PackageCore::UnloadUnused() {
+    // A bundle's dependencies lose their hold only when it goes, so repeat until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto it = loaded.begin(); it != loaded.end();) {
+            if (it->second.refs > 0) {
+                ++it;
+                continue;
+            }
+            if (it->second.bundle) it->second.bundle->Unload(true);
+            it = loaded.erase(it);
+            changed = true;
+        }
+    }
+}
+
+void PackageCore::UnloadAll() {
+    for (auto& [n, l] : loaded)
+        if (l.bundle) l.bundle->Unload(true);
+    loaded.clear();
+    ++generation;
+}
+
+void PackageCore::Warn(const std::string& text) const { PackageSystem::Log(name + ": " + text, false); }
+
+RemoteFetch::RemoteFetch(IRemoteServices* remote, std::string fileName, int timeoutSec, uint64_t maxBytes, bool appendTicks)
+    : timeout_(timeoutSec), maxBytes_(maxBytes) {
+    std::string suffix;
+    if (appendTicks) {
+        auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+        suffix = "?" + std::to_string(ticks.count());
+    }
+    if (remote) {
+        urls_.push_back(remote->GetRemoteMainURL(fileName) + suffix);
+        // Also when both are the same server: the second try stands for a transfer cut short.
+        urls_.push_back(remote->GetRemoteFallbackURL(fileName) + suffix);
+    }
+    if (urls_.empty()) {
+        done_ = true;
+        error_ = "no remote services to fetch " + fileName + " from";
+        return;
+    }
+    Send(urls_[0]);
+}
+
+RemoteFetch::~RemoteFetch() = default;
+
+void RemoteFetch::Send(const std::string& url) {
+    request_ = WebRequest::Get(url);
+    request_->SetTimeout(timeout_);
+    request_->SetMaxBodyBytes(maxBytes_);
+    request_->Send();
+}
+
+bool RemoteFetch::Poll() {
+    if (done_) return true;
+    if (!request_->isDone()) return false;
+    if (request_->result() == WebRequest::Result::Success) {
+        ok_ = true;
+        done_ = true;
+        text_ = request_->text();
+        request_.reset();
+        return true;
+    }
+    error_ += (error_.empty() ? "" : "; ") + request_->url() + ": " + request_->error();
+    if (++index_ < urls_.size()) {
+        Send(urls_[index_]);
+        return false;
+    }
+    done_ = true;
+    request_.reset();
+    return true;
+}
+
+void RemoteFetch::Abort() {
+    request_.reset();
+    done_ = true;
+    if (error_.empty()) error_ = "aborted";
+}
+
+}  // namespace engine
