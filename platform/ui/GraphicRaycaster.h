@@ -3,7 +3,8 @@
 // nearest canvas is this one, on an active object, with raycastTarget set, whose rect contains
 // the pointer as seen through the canvas's event camera, and which no CanvasGroup above it
 // keeps from blocking raycasts. A nested canvas answers for its own graphics with its own
-// raycaster. Results come front first: the later a graphic is drawn (hierarchy order), the
+// raycaster. A canvas seen through a camera whose cullingMask leaves out the layer of this
+// raycaster's object (a window moved to a hidden layer) catches nothing. Results come front first: the later a graphic is drawn (hierarchy order), the
 // nearer the front.
 #include <vector>
 
