@@ -170,7 +170,10 @@ void Snapshot(const GameObject& go, Node& n, TemplateWriteContext& ctx, const st
     ReadTransform(*go.transform(), n);
     auto& registry = ComponentRegistry::Instance();
     for (auto& c : go.components()) {
-        if (c.get() == go.transform() || c->destroyed()) continue;
+        // A plain Transform is the node's "transform"; a kind of Transform (a RectTransform) is
+        // written as a component too, so its own fields come back.
+        if (c->destroyed() || (c.get() == go.transform() && std::string_view(c->GetTypeName()) == Transform::kTypeName))
+            continue;
         const ComponentSerializer* s = registry.Find(c->GetTypeName());
         if (!s || !s->write) {
             Debug::LogError("template snapshot: no serialiser for component type '" + std::string(c->GetTypeName()) +

@@ -9,6 +9,11 @@ namespace engine::detail {
 ChildList::ChildList() = default;
 ChildList::~ChildList() { clear(); }
 
+void ChildList::swap(ChildList& other) {
+    items_.swap(other.items_);
+    std::swap(holes_, other.holes_);
+}
+
 void ChildList::push_back(std::unique_ptr<GameObject> go) {
     if (!go) return;
     // Bound the holes when nothing reads the list by index (objects created and destroyed).

@@ -40,6 +40,10 @@ public:
     std::vector<std::unique_ptr<GameObject>> takeAll();
     // Deletes every object, in order; the list is empty while they die.
     void clear();
+    // Exchanges the contents (slots stay valid: each object keeps its index). Neither list may
+    // be pinned.
+    void swap(ChildList& other);
+    bool pinned() const { return pins_ > 0; }
 
     // Raw slots for engine walks: slotCount() may grow during a walk; slot(i) may be null.
     size_t slotCount() const { return items_.size(); }

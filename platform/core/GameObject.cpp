@@ -113,6 +113,29 @@ void GameObject::Attach(std::unique_ptr<Component> c, MonoBehaviour* b, uint8_t 
     }
 }
 
+bool GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+    Transform* old = transform_;
+    if (old->children_.pinned()) {
+        Debug::LogError("GameObject '" + name() + "': its transform cannot be replaced while its children are walked");
+        return false;
+    }
+    t->gameObject_ = this;
+    t->parent_ = old->parent_;
+    t->localPosition_ = old->localPosition_;
+    t->localRotation_ = old->localRotation_;
+    t->localScale_ = old->localScale_;
+    t->children_.swap(old->children_);
+    for (size_t i = 0; i < t->children_.slotCount(); ++i)
+        if (GameObject* c = t->children_.slot(i)) c->transform_->parent_ = t.get();
+    transform_ = t.get();
+    std::unique_ptr<Component> oldOwned = std::move(components_[0]);
+    components_[0] = std::move(t);
+    EngineAccess::MarkDestroyed(old);
+    EngineAccess::Free(std::move(oldOwned));
+    transform_->Invalidate();
+    return true;
+}
+
 namespace {
 
 GameObject* FindDeep(GameObject* go, std::string_view name) {

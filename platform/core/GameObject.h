@@ -50,16 +50,28 @@ public:
     std::string tag = "Untagged";
     bool CompareTag(std::string_view t) const { return tag == t; }
 
+    // Adding a kind of Transform (a RectTransform) replaces the object's Transform: the new one
+    // takes over the local position, rotation, scale, the parent and the children, and the old
+    // one is destroyed (handles to it test null). Do it before anything keeps the transform.
+    // Returns the object's transform when it already is a T. A component class that declares
+    // `using RequiredTransform = X;` gets that transform first. (Null, with an error logged, if
+    // the children are being walked at that moment.)
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto c = std::make_unique<T>(std::forward<A>(args)...);
-        T* raw = c.get();
-        if constexpr (std::is_base_of_v<MonoBehaviour, T>)
-            Attach(std::move(c), raw, T::template FrameCallbacksOf<T>());
-        else
-            Attach(std::move(c), nullptr, 0);
-        return raw;
+        if constexpr (std::is_base_of_v<Transform, T>) {
+            if (auto* same = dynamic_cast<T*>(transform_)) return same;
+            auto t = std::make_unique<T>(std::forward<A>(args)...);
+            T* raw = t.get();
+            return ReplaceTransform(std::move(t)) ? raw : nullptr;
+        } else {
+            if constexpr (requires { typename T::RequiredTransform; }) {
+                if (!dynamic_cast<typename T::RequiredTransform*>(transform_) &&
+                    !AddComponent<typename T::RequiredTransform>())
+                    return nullptr;
+            }
+            return AddPlainComponent<T>(std::forward<A>(args)...);
+        }
     }
 
     template <class T>
@@ -80,10 +92,35 @@ public:
     // This object's component or the first one found depth-first below it.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // Every component of type T on this object and below it, depth first (this object first).
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    // The first component of type T on this object or an ancestor (active ones, unless
+    // includeInactive).
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
+    template <class T, class... A>
+    T* AddPlainComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        if constexpr (std::is_base_of_v<MonoBehaviour, T>)
+            Attach(std::move(c), raw, T::template FrameCallbacksOf<T>());
+        else
+            Attach(std::move(c), nullptr, 0);
+        return raw;
+    }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    bool ReplaceTransform(std::unique_ptr<Transform> t);
+
     friend class Transform;
     friend class Scene;
     friend class detail::ChildList;
@@ -115,6 +152,24 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     for (size_t i = 0; i < children.slotCount(); ++i)
         if (GameObject* c = children.slot(i))
             if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (destroyed() || (!includeInactive && !activeSelf_)) return;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) out.push_back(t);
+    const auto& children = transform_->children_;
+    for (size_t i = 0; i < children.slotCount(); ++i)
+        if (GameObject* c = children.slot(i)) c->CollectInChildren(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (includeInactive || t->gameObject()->activeInHierarchy())
+            if (auto* c = t->gameObject()->GetComponent<T>()) return c;
     return nullptr;
 }
 

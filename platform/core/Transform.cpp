@@ -89,6 +89,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     auto owned = EngineAccess::Extract(go);
     if (!owned) return;
+    OnBeforeParentChange();
     parent_ = parent;
     if (parent) {
         go->scene_ = nullptr;
@@ -110,6 +111,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     Invalidate();
+    OnAfterParentChange();
     go->RefreshActivationTree();
 }
 

@@ -109,6 +109,12 @@ public:
     void Translate(const Vector3& offset, Space relativeTo = Space::Self);
     void Translate(float x, float y, float z, Space relativeTo = Space::Self) { Translate({x, y, z}, relativeTo); }
 
+protected:
+    // Around a change of parent: a RectTransform lays its children out again when its own rect
+    // changed with the parent.
+    virtual void OnBeforeParentChange() {}
+    virtual void OnAfterParentChange() {}
+
 private:
     friend class GameObject;
     friend class Scene;

@@ -1,0 +1,26 @@
+#pragma once
+// A graphic that shows a sprite (or a plain colour without one).
+#include "platform/assets/Sprite.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+class Image : public Graphic {
+    ENGINE_COMPONENT(Image, "Image")
+public:
+    enum class Type { Simple, Sliced, Tiled, Filled };
+
+    Type type = Type::Simple;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+
+    Sprite* sprite() const { return sprite_.get(); }
+    void set_sprite(Sprite* s) { sprite_ = s; }
+    // Sizes the rect to the sprite's pixels (nothing without a sprite).
+    void SetNativeSize();
+
+private:
+    Ref<Sprite> sprite_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "platform/ui/Screen.h"
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+namespace {
+
+struct ScreenState {
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+    float dpi = 320;
+};
+
+ScreenState& State() {
+    static ScreenState s;
+    static const bool hooked = [] {
+        Engine::AddResetHook([] { State() = ScreenState{}; });
+        return true;
+    }();
+    (void)hooked;
+    return s;
+}
+
+}  // namespace
+
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
+float Screen::dpi() { return State().dpi; }
+void Screen::SetResolution(int width, int height) {
+    State().width = width < 0 ? 0 : width;
+    State().height = height < 0 ? 0 : height;
+}
+void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+
+}  // namespace engine
