@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    struct Part {
+    struct Piece {
         std::shared_ptr<engine::ResourceDownloaderOperation> op;
         bool over = false;
     };
@@ -125,7 +125,7 @@ private:
         if (OnDownloadOverCallback) OnDownloadOverCallback(success_);
     }
 
-    std::vector<Part> parts_;
+    std::vector<Piece> parts_;
     bool started_ = false;
     bool success_ = true;
 };

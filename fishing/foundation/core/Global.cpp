@@ -133,7 +133,7 @@ void Global::Update() {
     }
 }
 
-void Global::InstallComponent(Part part, std::function<void(engine::GameObject&)> add) {
+void Global::InstallComponent(Companion part, std::function<void(engine::GameObject&)> add) {
     Hooks().components[static_cast<size_t>(part)] = std::move(add);
 }
 

@@ -84,8 +84,8 @@ public:
     static void Clear();
 
     // What higher layers install.
-    enum class Part { UI, FPS, SortingNodeManager };
-    static void InstallComponent(Part part, std::function<void(engine::GameObject&)> add);
+    enum class Companion { UI, FPS, SortingNodeManager };
+    static void InstallComponent(Companion part, std::function<void(engine::GameObject&)> add);
     static void InstallPumpSteps(std::function<void()> netCenterUpdate, std::function<void()> actionManagerUpdate);
     // ExitGame(sdkName) on the platform interface of the SDK host.
     static void InstallExitGame(std::function<void(const std::string& sdkName)> exitGame);

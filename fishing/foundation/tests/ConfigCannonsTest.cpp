@@ -86,13 +86,13 @@ TEST_F(ConfigCannonsTest, MalformedCannonCellsFailTheLoad) {
         const char* table;
         std::string text;
     };
-    const std::string specHeader = "id\tname\ticon\tdesc\tunlock\n";
+    const std::string specialityHeader = "id\tname\ticon\tdesc\tunlock\n";
     const Case cases[] = {
         {"a repeated positive item_id", {}, "ct_cannon", CannonTable({{"item_id", "3012"}})},
         {"a material side that is not an int", {}, "ct_cannon", CannonTable({{"material", "3001:x"}})},
-        {"an empty unlock cell", {}, "ct_cannon_speciality", specHeader + "1\ta\tb\tc\t\n"},
-        {"an unlock cell without a colon", {}, "ct_cannon_speciality", specHeader + "1\ta\tb\tc\t5\n"},
-        {"an unlock level that is not an int", {}, "ct_cannon_speciality", specHeader + "1\ta\tb\tc\tx:5\n"},
+        {"an empty unlock cell", {}, "ct_cannon_speciality", specialityHeader + "1\ta\tb\tc\t\n"},
+        {"an unlock cell without a colon", {}, "ct_cannon_speciality", specialityHeader + "1\ta\tb\tc\t5\n"},
+        {"an unlock level that is not an int", {}, "ct_cannon_speciality", specialityHeader + "1\ta\tb\tc\tx:5\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,10 +36,10 @@ protected:
         Global::ResetSettings();
         Global::ResetInstalled();
         // Installed out of order on purpose: the object gets them in its own order.
-        Global::InstallComponent(Global::Part::SortingNodeManager,
+        Global::InstallComponent(Global::Companion::SortingNodeManager,
                                  [](engine::GameObject& go) { go.AddComponent<FakeSorting>(); });
-        Global::InstallComponent(Global::Part::UI, [](engine::GameObject& go) { go.AddComponent<FakeUI>(); });
-        Global::InstallComponent(Global::Part::FPS, [](engine::GameObject& go) { go.AddComponent<FakeFPS>(); });
+        Global::InstallComponent(Global::Companion::UI, [](engine::GameObject& go) { go.AddComponent<FakeUI>(); });
+        Global::InstallComponent(Global::Companion::FPS, [](engine::GameObject& go) { go.AddComponent<FakeFPS>(); });
     }
     void TearDown() override {
         Global::ResetInstalled();
