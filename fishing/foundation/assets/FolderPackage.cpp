@@ -1,22 +1,16 @@
 #include "fishing/foundation/assets/FolderPackage.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/assets/Font.h"
 #include "platform/core/GameObject.h"
+#include "services/files/FileUtils.h"
 
 namespace fishing {
 
 namespace {
 constexpr const char* kExtensions[] = {"", ".txt", ".bytes", ".json"};
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 }  // namespace
 
 // Counts itself in the package while valid, so tests can see that holds are given back.
@@ -60,7 +54,7 @@ public:
         if (!IsValid() || (kind_ != Kind::Text && kind_ != Kind::Raw)) return {};
         if (auto it = owner_->texts_.find(location_); it != owner_->texts_.end()) return it->second;
         auto file = owner_->FileFor(location_);
-        return file ? ReadFile(*file) : std::string();
+        return file ? services::FileUtils::ReadStringFromFile(file->string()).value_or("") : std::string();
     }
     std::vector<uint8_t> GetBytes() const override {
         std::string text = GetText();
