@@ -1,0 +1,29 @@
+#include "framework/hooks/WindowScriptsHook.h"
+
+#include <mutex>
+
+#include "platform/core/Engine.h"
+
+namespace framework {
+
+namespace {
+WindowScriptsHook::Scripts& Slot() {
+    static WindowScriptsHook::Scripts s;
+    static std::once_flag once;
+    std::call_once(once, [] { engine::Engine::AddResetHook([] { WindowScriptsHook::Reset(); }); });
+    return s;
+}
+}  // namespace
+
+void WindowScriptsHook::Install(Scripts scripts) {
+    auto dispatch = std::move(Slot().dispatchEvent);
+    Slot() = std::move(scripts);
+    if (!Slot().dispatchEvent) Slot().dispatchEvent = std::move(dispatch);
+}
+void WindowScriptsHook::InstallDispatch(std::function<void(const std::string&, const engine::Args&)> dispatch) {
+    Slot().dispatchEvent = std::move(dispatch);
+}
+const WindowScriptsHook::Scripts& WindowScriptsHook::Get() { return Slot(); }
+void WindowScriptsHook::Reset() { Slot() = Scripts{}; }
+
+}  // namespace framework
