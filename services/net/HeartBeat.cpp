@@ -1,6 +1,7 @@
 #include "services/net/HeartBeat.h"
 
 #include "framework/events/Notification.h"
+#include "framework/hooks/RoutineHostHook.h"
 #include "framework/logging/MJDebug.h"
 #include "services/net/JsonRequestData.h"
 #include "services/net/SocketConnect.h"
@@ -64,8 +65,11 @@ void HeartBeat::OnApplicationFocus(bool hasFocus) {
     timeoutNum_->store(2);
 }
 
+void HeartBeat::Awake() { framework::RoutineHostHook::Install(this); }
+
 void HeartBeat::OnDestroy() {
     MonoSingleton::OnDestroy();
+    framework::RoutineHostHook::Uninstall(this);
     Notification::RemoveAll(this);
 }
 

@@ -4,6 +4,9 @@
 // every frame from the server (and every new connection) sets the unanswered count back to 0,
 // and the pass that finds more than `num` unanswered heartbeats reconnects the socket.
 //
+// Its single instance lives on a persistent object, so it is also the framework's routine host
+// (RoutineHostHook): installed when the instance wakes, taken back when it is destroyed.
+//
 // The count is reset from the socket's receive thread, so it lives in a shared atomic that the
 // bus callback holds: a callback already in flight when the heartbeat is destroyed stays safe.
 #include <atomic>
@@ -39,6 +42,7 @@ public:
     int32_t timeoutNum() const { return timeoutNum_->load(); }
     bool IsRunning() const { return static_cast<bool>(routine_); }
 
+    void Awake() override;
     void OnDestroy() override;
 
 private:

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "framework/events/Notification.h"
+#include "framework/hooks/RoutineHostHook.h"
 #include "framework/logging/MJDebug.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
@@ -173,6 +174,28 @@ TEST_F(HeartBeatTest, DestroyedWhileTheReceiveThreadSignals) {
     awaitSignals(signals.load() + 100);
     run.store(false);
     receive.join();
+}
+
+// Routines that must outlive windows (a click passed on after its layer closed) run on the
+// heartbeat's persistent instance; stopping the rhythm leaves them running.
+TEST_F(HeartBeatTest, ItsInstanceHostsLongRoutinesWhileItLives) {
+    ASSERT_EQ(framework::RoutineHostHook::Host(), beat_);
+    bool done = false;
+    auto wait = [](bool* flag) -> engine::Routine {
+        co_await engine::WaitForSeconds{0.06f};
+        *flag = true;
+    };
+    beat_->startHeartBeat();
+    framework::RoutineHostHook::Host()->StartCoroutine(wait(&done));
+    beat_->StopHeartBeat();
+    Frames(6);
+    EXPECT_TRUE(done);
+
+    HeartBeat::DestorySingle();
+    Frames(1);
+    EXPECT_EQ(framework::RoutineHostHook::Host(), nullptr);
+    HeartBeat* again = HeartBeat::Instance();
+    EXPECT_EQ(framework::RoutineHostHook::Host(), again);
 }
 
 }  // namespace
