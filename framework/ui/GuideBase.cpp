@@ -1,6 +1,5 @@
 #include "framework/ui/GuideBase.h"
 
-#include "framework/ui/GuideHole.h"
 #include "platform/assets/Material.h"
 #include "platform/ui/Canvas.h"
 
@@ -22,16 +21,8 @@ engine::Vector2 GuideBase::WorldToCanvasPos(const engine::Canvas* c, const engin
 
 void GuideBase::Guide(engine::Canvas* c, engine::Transform* tar) {
     engine::RectTransform* rect = guide::RequireRect(c, tar);
-    target = rect;
     canvas = c;
-    const guide::Measure m = guide::MeasureTarget(*c, *rect);
-    targetCenters = m.canvasCorners;
-    center.x = m.centerX;
-    center.y = m.centerY;
-    width = m.width;
-    height = m.height;
-    if (!material) material = guide::ImageMaterial(*this);
-    guide::ShowHole(material.get(), center, width, height);
+    guide::Place(*this, *this, *c, *rect, nullptr);
 }
 
 }  // namespace framework

@@ -34,29 +34,29 @@ engine::Vector2 WorldToScreen(const engine::Canvas& canvas, const engine::Vector
     return engine::RectTransformUtility::WorldToScreenPoint(canvas.eventCamera(), world);
 }
 
-Measure MeasureTarget(const engine::Canvas& canvas, const engine::RectTransform& target) {
-    Measure m;
-    const auto corners = target.GetWorldCorners();
+void Place(Hole& hole, const engine::Component& overlay, const engine::Canvas& canvas, engine::RectTransform& tar,
+           std::array<engine::Vector2, 4>* screenPoints) {
+    hole.target = &tar;
+    const auto corners = tar.GetWorldCorners();
     for (size_t i = 0; i < corners.size(); ++i) {
-        m.screenPoints[i] = WorldToScreen(canvas, corners[i]);
-        const engine::Vector2 local = ScreenToCanvas(canvas, m.screenPoints[i]);
-        m.canvasCorners[i] = {local.x, local.y, 0};
+        const engine::Vector2 screen = WorldToScreen(canvas, corners[i]);
+        if (screenPoints) (*screenPoints)[i] = screen;
+        const engine::Vector2 local = ScreenToCanvas(canvas, screen);
+        hole.targetCenters[i] = {local.x, local.y, 0};
     }
-    const engine::Vector3& c0 = m.canvasCorners[0];
-    const engine::Vector3& c1 = m.canvasCorners[1];
-    const engine::Vector3& c2 = m.canvasCorners[2];
-    m.centerX = c0.x + (c2.x - c0.x) * 0.5f;
-    m.centerY = c0.y + (c1.y - c0.y) * 0.5f;
-    m.width = c2.x - c0.x;
-    m.height = c1.y - c0.y;
-    return m;
-}
-
-void ShowHole(engine::Material* material, const engine::Vector3& center, float width, float height) {
-    if (!material) return;
-    material->SetVector(kCenter, {center.x, center.y, center.z, 0});
-    material->SetFloat(kSliderX, width * 0.5f);
-    material->SetFloat(kSliderY, height * 0.5f);
+    const engine::Vector3& c0 = hole.targetCenters[0];
+    const engine::Vector3& c1 = hole.targetCenters[1];
+    const engine::Vector3& c2 = hole.targetCenters[2];
+    hole.center.x = c0.x + (c2.x - c0.x) * 0.5f;
+    hole.center.y = c0.y + (c1.y - c0.y) * 0.5f;
+    hole.width = c2.x - c0.x;
+    hole.height = c1.y - c0.y;
+    if (!hole.material) hole.material = ImageMaterial(overlay);
+    if (engine::Material* m = hole.material.get()) {
+        m->SetVector(kCenter, {hole.center.x, hole.center.y, hole.center.z, 0});
+        m->SetFloat(kSliderX, hole.width * 0.5f);
+        m->SetFloat(kSliderY, hole.height * 0.5f);
+    }
 }
 
 }  // namespace framework::guide

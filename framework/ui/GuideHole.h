@@ -4,6 +4,7 @@
 // the rectangle of half size ("_SliderX", "_SliderY") around "_Center".
 #include <array>
 
+#include "platform/core/Object.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
@@ -32,15 +33,20 @@ engine::RectTransform* RequireRect(const engine::Canvas* canvas, engine::Transfo
 engine::Vector2 ScreenToCanvas(const engine::Canvas& canvas, const engine::Vector2& screen);
 engine::Vector2 WorldToScreen(const engine::Canvas& canvas, const engine::Vector3& world);
 
-struct Measure {
-    std::array<engine::Vector2, 4> screenPoints;   // lower-left, upper-left, upper-right, lower-right
-    std::array<engine::Vector3, 4> canvasCorners;  // the same in canvas coordinates, z = 0
-    float centerX = 0, centerY = 0, width = 0, height = 0;
+// The fields both overlays carry, readable and writable by the scripts.
+struct Hole {
+    engine::Ref<engine::Material> material;  // the overlay image's, taken at creation
+    engine::Vector3 center;                  // canvas-local
+    float width = 0;                         // canvas units
+    float height = 0;
+    engine::Ref<engine::RectTransform> target;
+    std::array<engine::Vector3, 4> targetCenters{};  // the target's corners in canvas coordinates
 };
-// The target's corners and the hole over them, as the target is now.
-Measure MeasureTarget(const engine::Canvas& canvas, const engine::RectTransform& target);
 
-// Opens the hole (nothing without a material).
-void ShowHole(engine::Material* material, const engine::Vector3& center, float width, float height);
+// Measures tar (as it is now) into the hole and opens it on the material, which is taken from
+// the overlay's image again when missing; screenPoints, when given, receives the corners on
+// the screen (lower-left, upper-left, upper-right, lower-right). `center` z keeps its value.
+void Place(Hole& hole, const engine::Component& overlay, const engine::Canvas& canvas, engine::RectTransform& tar,
+           std::array<engine::Vector2, 4>* screenPoints);
 
 }  // namespace framework::guide

@@ -1,6 +1,5 @@
 #include "framework/ui/RectGuide.h"
 
-#include "framework/ui/GuideHole.h"
 #include "platform/assets/Material.h"
 #include "platform/ui/Canvas.h"
 
@@ -15,16 +14,7 @@ engine::Vector2 RectGuide::WorldToCanvasPos(const engine::Canvas* c, const engin
 
 void RectGuide::Guide(engine::Canvas* c, engine::Transform* tar) {
     engine::RectTransform* rect = guide::RequireRect(c, tar);
-    target = rect;
-    const guide::Measure m = guide::MeasureTarget(*c, *rect);
-    screenPoints = m.screenPoints;
-    targetCenters = m.canvasCorners;
-    center.x = m.centerX;
-    center.y = m.centerY;
-    width = m.width;
-    height = m.height;
-    if (!material) material = guide::ImageMaterial(*this);
-    guide::ShowHole(material.get(), center, width, height);
+    guide::Place(*this, *this, *c, *rect, &screenPoints);
 }
 
 void RectGuide::OnPointerClick(engine::PointerEventData& eventData) {

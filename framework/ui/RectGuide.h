@@ -6,33 +6,19 @@
 // it moved. Driven by the hall's scripts; main thread only.
 #include <array>
 
+#include "framework/ui/GuideHole.h"
 #include "framework/ui/PointerHits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MonoBehaviour.h"
-#include "platform/core/Vector2.h"
-#include "platform/core/Vector3.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/PointerEventData.h"
 
-namespace engine {
-class Canvas;
-class Material;
-class RectTransform;
-class Transform;
-}  // namespace engine
-
 namespace framework {
 
-class RectGuide : public engine::MonoBehaviour, public engine::IPointerClickHandler {
+class RectGuide : public engine::MonoBehaviour, public engine::IPointerClickHandler, public guide::Hole {
     ENGINE_COMPONENT(RectGuide, "RectGuide")
 public:
-    engine::Ref<engine::Material> material;  // the overlay image's, taken at creation
-    engine::Vector3 center;                  // canvas-local
-    float width = 0;                         // canvas units
-    float height = 0;
-    engine::Ref<engine::RectTransform> target;
-    std::array<engine::Vector3, 4> targetCenters{};
     std::array<engine::Vector2, 4> screenPoints{};  // the target's corners on the screen at Guide
 
     // Places the hole and the click area over tar (a UI rectangle; std::invalid_argument
