@@ -6,7 +6,7 @@
 namespace framework {
 
 EventForward* EventForward::Bind(engine::GameObject* go, engine::GameObject* target, std::function<void()> success) {
-    if (!go) return nullptr;
+    if (!go || go->destroyed()) return nullptr;
     auto* forward = go->GetComponent<EventForward>();
     if (!forward) forward = go->AddComponent<EventForward>();
     forward->Target = target;

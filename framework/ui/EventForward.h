@@ -22,7 +22,7 @@ public:
     std::function<void()> SuccessAction;
 
     // The object's forwarder (added when missing) with Target and SuccessAction set; null for a
-    // null object.
+    // null or destroyed object.
     static EventForward* Bind(engine::GameObject* go, engine::GameObject* target, std::function<void()> success);
 
     // Calls SuccessAction when set.

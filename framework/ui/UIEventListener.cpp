@@ -9,7 +9,7 @@ using engine::PointerEventData;
 using engine::ScrollRect;
 
 UIEventListener* UIEventListener::Get(engine::GameObject* go) {
-    if (!go) return nullptr;
+    if (!go || go->destroyed()) return nullptr;
     if (auto* listener = go->GetComponent<UIEventListener>()) return listener;
     return go->AddComponent<UIEventListener>();
 }

@@ -42,7 +42,7 @@ public:
     // Receives the drag notifications after the lists; may be empty.
     engine::Ref<engine::ScrollRect> Scroll;
 
-    // The object's listener, added when missing; null for a null object.
+    // The object's listener, added when missing; null for a null or destroyed object.
     static UIEventListener* Get(engine::GameObject* go);
 
     void OnBeginDrag(engine::PointerEventData& eventData) override;
