@@ -187,9 +187,10 @@ TEST_F(PointerListenersTest, ForwardedClickDestroyingTheForwarderStillCallsSucce
     target->AddComponent<Destroyer>()->victim = button;
     int successes = 0;
     EventForward::Bind(button, target, [&] { ++successes; });
+    const Ref<GameObject> watch(button);
     events_->InjectClick(Screen(0, 0));
     EXPECT_EQ(successes, 1);
-    EXPECT_FALSE(Ref<GameObject>(button));
+    EXPECT_FALSE(watch);
 }
 
 // ---- pass-through ----
@@ -271,8 +272,9 @@ TEST_F(PassThroughTest, TheClickArrivesAfterTheLayerDestroyedItself) {
         void OnPointerClick(PointerEventData&) override { DestroyImmediate(gameObject()); }
     };
     layer->gameObject()->AddComponent<CloseOnClick>();
+    const Ref<GameObject> watch(layer->gameObject());
     events_->InjectClick(Screen(0, 0));
-    EXPECT_FALSE(Ref<GameObject>(GameObject::Find("layer")));
+    EXPECT_FALSE(watch);
     Wait(0.07f);
     EXPECT_EQ(ClickRecorder::Log(), (Names{"layer", "target"}));
 }
