@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,8 +47,7 @@ protected:
 };
 
 template <class G>
-void ExpectHoleOverTarget(GuideTest& t, G* guide, const Material& m) {
-    (void)t;
+void ExpectHoleOverTarget(const G* guide, const Material& m) {
     EXPECT_TRUE(Near(m.GetVector("_Center"), {30, -40, 0, 0})) << m.GetVector("_Center").x << ", " << m.GetVector("_Center").y;
     EXPECT_NEAR(m.GetFloat("_SliderX"), 100, 0.01f);
     EXPECT_NEAR(m.GetFloat("_SliderY"), 50, 0.01f);
@@ -77,7 +77,7 @@ TEST_F(GuideTest, TheHoleCoversTheTargetInCanvasUnits) {
             EXPECT_TRUE(Near(material_->GetVector("_Center"), {30, -40, 7, 0}));
             guide->center.z = 0;
             guide->Guide(canvas_, target->transform());
-            ExpectHoleOverTarget(*this, guide, *material_);
+            ExpectHoleOverTarget(guide, *material_);
             const Vector2 local = guide->WorldToCanvasPos(canvas_, target->transform()->position());
             EXPECT_NEAR(local.x, 30, 0.01f);
             EXPECT_NEAR(local.y, -40, 0.01f);
@@ -87,7 +87,7 @@ TEST_F(GuideTest, TheHoleCoversTheTargetInCanvasUnits) {
             GameObject* target = Target();
             auto* guide = Overlay<RectGuide>();
             guide->Guide(canvas_, target->transform());
-            ExpectHoleOverTarget(*this, guide, *material_);
+            ExpectHoleOverTarget(guide, *material_);
             EXPECT_NEAR(guide->screenPoints[0].x, Screen(-70, 0).x, 0.05f);
             EXPECT_NEAR(guide->screenPoints[0].y, Screen(0, -90).y, 0.05f);
             EXPECT_NEAR(guide->screenPoints[2].x, Screen(130, 0).x, 0.05f);
