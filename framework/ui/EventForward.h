@@ -5,13 +5,10 @@
 // instead of looping.
 #include <functional>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/MonoBehaviour.h"
 #include "platform/ui/EventHandlers.h"
-
-namespace engine {
-class GameObject;
-struct PointerEventData;
-}  // namespace engine
+#include "platform/ui/PointerEventData.h"
 
 namespace framework {
 

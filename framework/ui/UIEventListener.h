@@ -7,14 +7,11 @@
 #include <functional>
 
 #include "framework/fsm/Multicast.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/MonoBehaviour.h"
 #include "platform/ui/EventHandlers.h"
+#include "platform/ui/PointerEventData.h"
 #include "platform/ui/ScrollRect.h"
-
-namespace engine {
-class GameObject;
-struct PointerEventData;
-}  // namespace engine
 
 namespace framework {
 
