@@ -271,7 +271,11 @@ void UIManager::CreateUIAsyn(const std::string& name, UILoadDelegate onLoaded, c
             return;
         }
         RemoveAsyncTags(name);
-        if (instance) engine::Destroy(instance);
+        if (instance) {
+            // Never shown, in no list: its destruction must not report a window closed.
+            if (auto* ui = instance->GetComponent<UIBase>()) ui->isDestroy = true;
+            engine::Destroy(instance);
+        }
         MJDebug::Log(kCreateFailed, {name});
     });
 }
