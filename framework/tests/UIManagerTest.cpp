@@ -198,6 +198,10 @@ TEST_P(UIManagerTest, AKeptInstanceUnderANameAlreadyKeptIsRefusedBeforeItIsShown
     EXPECT_TRUE(stateEvents.empty());  // nothing was shown
     EXPECT_EQ(UIManager::GetOpenUI("Notice"), nullptr);
     EXPECT_EQ(UIManager::GetLastUI(UIType::NormalUI), kept);
+    // Once the kept one is gone, the name may be kept again.
+    UIManager::RemoveDontDestroyUI("Notice");
+    Frames(1);
+    EXPECT_NE(UIManager::InstantiateUI(notice, {}, true), nullptr);
 }
 
 TEST_P(UIManagerTest, KeptWindowsLeaveTheListsAndOpenOnlyOnce) {
@@ -305,6 +309,21 @@ TEST_P(UIManagerTest, ClosingAndDestroyingByNameLowerThePendingCount) {
     UIManager::DestroyAllUI();
     EXPECT_EQ(UIManager::GetOpenAsyncTagCount("Mail"), 0);
     EXPECT_EQ(UIManager::GetOpenAsyncTagCount("Bag"), 0);
+}
+
+TEST_P(UIManagerTest, DestroyingTheWholeUIRootEmptiesTheListsQuietly) {
+    Open("Shop");
+    Open("Tips");
+    RecordingWindow* bag = Open("Bag");
+    UIManager::CloseUI(bag);
+    capture->Clear();
+    engine::DestroyImmediate(root);
+    EXPECT_EQ(capture->Count(engine::LogType::Error), 0u);
+    EXPECT_EQ(UIManager::GetInstance(), nullptr);
+    EXPECT_FALSE(UIManager::IsExitUI("Shop"));
+    EXPECT_FALSE(UIManager::IsExitUI("Bag"));
+    for (const auto& [type, stack] : UIStackManager::GetStackMap()) EXPECT_TRUE(stack.empty());
+    Frames(2);
 }
 
 TEST_P(UIManagerTest, CreateModelReportsWhetherTheLoadCompletedBeforeItReturned) {
@@ -469,7 +488,8 @@ TEST_F(UIManagerRegisterTest, AFailedRegistrationIsTriedAgainByTheNextCall) {
 
 TEST_F(UIManagerRegisterTest, AWindowTableThatIsNotAnObjectOrTooDeepIsRefused) {
     const std::string deep = std::string(600, '[') + std::string(600, ']');
-    for (const std::string& text : {std::string("[1, 2]"), std::string("{"), deep}) {
+    const std::string huge = "{\"a\": \"" + std::string(UIManager::kMaxConfigBytes, 'x') + "\"}";
+    for (const std::string& text : {std::string("[1, 2]"), std::string("{"), deep, huge}) {
         UIManager::UIConfig.clear();
         assets.texts[UIManager::kConfigPath] = text;
         EXPECT_THROW(UIManager::RegisterUIPath(), std::runtime_error) << text.substr(0, 10);

@@ -17,6 +17,7 @@
 #include "framework/windows/UIDepth.h"
 #include "framework/windows/UILayerManager.h"
 #include "framework/windows/UIStackManager.h"
+#include "framework/windows/WindowSerializers.h"
 #include "platform/assets/Prefab.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Application.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSerializers.h"
 
 namespace framework {
 
@@ -127,6 +129,9 @@ UIBase* WindowOf(engine::GameObject* go) {
 UIManager* UIManager::Instance() {
     EnsureResetHook();
     if (UIManager* m = _instance.get()) return m;
+    // Windows come from templates; their components must be known to the template reader.
+    static const bool registered = (engine::RegisterUiComponents(), RegisterWindowComponents(), true);
+    (void)registered;
     engine::GameObject* go = engine::CreateUIObject("UICanvas1");
     LayerManager = go->AddComponent<UILayerManager>();
     StackManager = go->AddComponent<UIStackManager>();
@@ -365,6 +370,7 @@ void CloseSteps(UIBase* ui, Leave&& leave) {
     UIManager::AddHideUIList(ui);
     if (UIManager::LayerManager) UIManager::LayerManager->OnUIClose(ui);
     if (UIManager::StackManager) UIManager::StackManager->OnUIClose(ui);
+    else UIStackManager::RemoveWindow(ui);
     UIManager::DisPatchUIState(ui, false);
     leave(ui);
     if (UIManager::BgManager) UIManager::BgManager->OnUIClose(ui);
@@ -391,6 +397,7 @@ void UIManager::RemoveUI(UIBase* ui) {
     const bool wasHidden = Erase(_hideUIs, ui);
     RemoveUIFromOpenList(ui);
     if (StackManager) StackManager->OnUIClose(ui);
+    else UIStackManager::RemoveWindow(ui);
     if (LayerManager) LayerManager->OnUIClose(ui);
     if (BgManager) BgManager->OnUIClose(ui);
     if (!wasHidden) DisPatchUIState(ui, false);
