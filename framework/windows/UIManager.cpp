@@ -462,14 +462,11 @@ void UIManager::DestroyUI(const std::string& name, bool isAll) {
 void UIManager::CloseAllUI(const std::string& keepNames) {
     _OpenAsynUITag.clear();
     const std::vector<std::string> keep = SplitNames(keepNames);
-    auto kept = [&keep](const UIBase* ui, const std::string& name) {
-        (void)ui;
-        return std::find(keep.begin(), keep.end(), name) != keep.end();
-    };
+    // List cells first, then every window, each pass over the lists as they stand then.
     for (bool itemsOnly : {true, false}) {
         const UIMap open = _openUIs;
         for (const auto& [name, list] : open) {
-            if (kept(nullptr, name)) continue;
+            if (std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
             LastToFirst(list, [itemsOnly](UIBase* ui) {
                 if (!itemsOnly || ui->uiType == UIType::ItemUI) CloseUI(ui);
             });
