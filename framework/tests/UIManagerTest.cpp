@@ -7,6 +7,7 @@
 #include "framework/windows/UILayerManager.h"
 #include "framework/windows/UIStackManager.h"
 #include "platform/core/SceneManager.h"
+#include "platform/lua/LuaState.h"
 
 namespace framework::testing {
 namespace {
@@ -382,6 +383,21 @@ TEST_P(UIManagerTest, OpeningUnderAParentThatWentMeanwhileDestroysTheWindow) {
     Frames(1);
     EXPECT_EQ(got, nullptr);
     EXPECT_EQ(UIManager::GetOpenUI("Shop"), nullptr);
+}
+
+TEST_P(UIManagerTest, AScriptTableNamesItsWindowUnderRef) {
+    RecordingWindow* shop = Open("Shop");
+    RecordingWindow* bag = Open("Bag");
+    engine::LuaState lua;
+    lua.SetGlobal("shop", engine::Value(shop));
+    lua.SetGlobal("bag", engine::Value(bag));
+    lua.DoString("shopView = {ref = shop}; bagView = {ref = bag}; emptyView = {}");
+    UIManager::CloseUI(lua.Global("shopView"));
+    EXPECT_EQ(UIManager::GetHideUI("Shop"), shop);
+    UIManager::CloseUI(lua.Global("emptyView"));  // holds no window: nothing
+    UIManager::DestroyUI(lua.Global("bagView"));
+    EXPECT_TRUE(bag->isDestroy);
+    UIManager::DestroyUI(lua.Global("missing"));
 }
 
 // ---- arrival rules, which only a facade completing later can show ----
