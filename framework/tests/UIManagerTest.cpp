@@ -145,12 +145,12 @@ TEST_P(UIManagerTest, DestroyingAWindowMovedOutReportsItClosedOnlyOnce) {
 }
 
 TEST_P(UIManagerTest, DestroyingAnOpenWindowReportsItClosedAndEmptiesItsLists) {
-    RecordingWindow* shop = Open("Shop");
+    engine::Ref<UIBase> shop(Open("Shop"));
     UIManager::DestroyUI("Shop", false);
     EXPECT_EQ(stateEvents, (std::vector<std::string>{"shown Shop", "closed Shop"}));
     EXPECT_EQ(UIManager::GetLastUI(UIType::NormalUI), nullptr);
     Frames(1);
-    EXPECT_FALSE(engine::Ref<UIBase>(shop));
+    EXPECT_FALSE(shop);
 }
 
 TEST_P(UIManagerTest, ListCellsRaiseNoStateEventAndJoinNoStack) {
