@@ -43,6 +43,8 @@ void EnsureResetHook() {
     static const bool hooked = (engine::Engine::AddResetHook([] { UIManager::ResetState(); }), true);
     (void)hooked;
 }
+// The tables are static and may be filled before the first manager exists.
+[[maybe_unused]] const bool kResetHooked = (EnsureResetHook(), true);
 
 bool Holds(const UIManager::UIList& list, const UIBase* ui) {
     return std::any_of(list.begin(), list.end(), [ui](const auto& r) { return r.get() == ui; });
