@@ -269,9 +269,37 @@ TEST_P(UIManagerTest, ShowingAndClosingRunTheirStepsInOrder) {
     EXPECT_TRUE(UIManager::BgManager->_uiAlphaBG->activeSelf());
     UIManager::CloseUI(dim);
     EXPECT_FALSE(UIManager::BgManager->_uiAlphaBG->activeSelf());
+    Open("Dim");
+    UIManager::DestroyUI(dim);
     Notification::RemoveAll(&seen);
-    // The state event comes after the lists, the stack and the activation, before the backdrop.
-    EXPECT_EQ(seen, (std::vector<std::string>{"shown open stacked active", "closed hidden active backdrop"}));
+    // Showing and closing: the state event comes after the lists, the stack and the activation,
+    // before the backdrop. Removing: last, after the backdrop.
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown open stacked active", "closed hidden active backdrop",
+                                              "shown open stacked active", "closed active"}));
+}
+
+TEST_P(UIManagerTest, ClosingAndDestroyingByTypeAndTheTopsOfTheStacks) {
+    AddWindow("PopA", {.type = "PopUpUI"});
+    AddWindow("PopB", {.type = "PopUpUI"});
+    EXPECT_EQ(UIManager::GetFromScene(), "");
+    RecordingWindow* shop = Open("Shop");
+    Open("Bag");
+    EXPECT_EQ(UIManager::GetFromScene(), "Bag");
+    RecordingWindow* a = Open("PopA");
+    RecordingWindow* b = Open("PopB");
+    EXPECT_EQ(UIManager::GetFromScene(), "PopB");
+    EXPECT_EQ(UIManager::GetLastUI(UIType::ItemUI), nullptr);
+    UIManager::CloseLastUI(UIType::PopUpUI);
+    EXPECT_FALSE(b->IsShow());
+    EXPECT_EQ(UIManager::GetLastUI(UIType::PopUpUI), a);
+    RecordingWindow::Deactivations().clear();
+    UIManager::CloseUIByType(UIType::NormalUI);
+    EXPECT_EQ(RecordingWindow::Deactivations(), (std::vector<std::string>{"Bag", "Shop"}));  // last first
+    EXPECT_EQ(UIManager::GetHideUI("Shop"), shop);
+    UIManager::DestroyUIByType(UIType::PopUpUI);
+    EXPECT_TRUE(a->isDestroy);
+    EXPECT_EQ(UIManager::GetFromScene(), "");
+    UIManager::CloseUIByType(UIType::ItemUI);  // no list: nothing
 }
 
 TEST_P(UIManagerTest, AnErrorInSetParamReachesTheCallerAndSkipsTheRest) {
