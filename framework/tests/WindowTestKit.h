@@ -54,7 +54,7 @@ inline void RegisterTestWindow() {
         [](const RecordingWindow& w, nlohmann::json& f, engine::TemplateWriteContext& ctx) { WriteUIBaseFields(w, f, ctx); });
 }
 
-struct WindowSpec {
+struct WindowShape {
     std::string type = "NormalUI";
     std::string count = "Default";
     std::string effect = "None";
@@ -64,7 +64,7 @@ struct WindowSpec {
 };
 
 // The template text of a window root with a RecordingWindow.
-inline std::string WindowTemplate(const std::string& name, const WindowSpec& s = {}) {
+inline std::string WindowTemplate(const std::string& name, const WindowShape& s = {}) {
     nlohmann::json children = nlohmann::json::array();
     for (size_t i = 0; i < s.childOrders.size(); ++i)
         children.push_back({{"name", "fx" + std::to_string(i)},
@@ -179,9 +179,9 @@ protected:
     }
 
     // Registers a window template under name (path "Assets/UI/<name>.prefab").
-    void AddWindow(const std::string& name, const WindowSpec& spec = {}) {
+    void AddWindow(const std::string& name, const WindowShape& shape = {}) {
         const std::string path = "Assets/UI/" + name + ".prefab";
-        assets.AddTemplate(path, WindowTemplate(name, spec));
+        assets.AddTemplate(path, WindowTemplate(name, shape));
         UIManager::UIConfig[name] = path;
     }
 
