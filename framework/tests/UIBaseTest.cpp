@@ -198,6 +198,46 @@ TEST_F(UIBaseTest, RefreshUIDepthOrdersACellWithTheWindowAbove) {
     EXPECT_FLOAT_EQ(pop->transform()->localPosition().z, z);
 }
 
+TEST_F(UIBaseTest, TemplateFieldsSurviveACopyAndBadValuesAreReported) {
+    auto* go = engine::CreateUIObject("Dialog");
+    go->SetActive(false);
+    auto* ui = go->AddComponent<RecordingWindow>();
+    ui->uiType = UIType::SceneBg;
+    ui->CameraKey = 12;
+    ui->ui_effect = UIEffect::OpacityBg;
+    ui->uiCountProperty = UICounts::Duplicate;
+    ui->distance = 4;
+    ui->offOrder = -6;
+    ui->hideOther = true;
+    ui->isLiuHaiFit = true;
+    ui->preload = {go};
+    auto* copy = engine::Instantiate(*go)->GetComponent<RecordingWindow>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->uiType, UIType::SceneBg);
+    EXPECT_EQ(copy->CameraKey, 12);
+    EXPECT_EQ(copy->ui_effect, UIEffect::OpacityBg);
+    EXPECT_EQ(copy->uiCountProperty, UICounts::Duplicate);
+    EXPECT_EQ(copy->distance, 4);
+    EXPECT_EQ(copy->offOrder, -6);
+    EXPECT_TRUE(copy->hideOther);
+    EXPECT_TRUE(copy->isLiuHaiFit);
+    ASSERT_EQ(copy->preload.size(), 1u);
+    EXPECT_EQ(copy->preload[0].get(), go);
+
+    // Numbers are read as well as names; unknown ones are refused with the field named.
+    const std::string text = R"({"name": "W", "components": [{"type": "RectTransform"},
+        {"type": "UIBase", "fields": {"uiType": 3, "ui_effect": "Sparkle"}}]})";
+    std::string error;
+    auto prefab = engine::Prefab::Parse(text, "W", &error);
+    ASSERT_TRUE(prefab) << error;
+    capture->Clear();
+    auto* w = engine::Instantiate(*prefab)->GetComponent<UIBase>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->uiType, UIType::PopUpUI);
+    EXPECT_EQ(w->ui_effect, UIEffect::None);
+    EXPECT_TRUE(capture->Contains(engine::LogType::Error, "\"ui_effect\": unknown value"));
+}
+
 TEST_F(UIBaseTest, TheNotchFitMovesTheSidesInByTheUnsafeInsetsAndFollowsTheScreen) {
     engine::Screen::SetResolution(2400, 1080);
     engine::Screen::SetSafeArea({80, 0, 2240, 1080});  // 80 px notch left and right
