@@ -11,6 +11,7 @@
 
 #include "framework/windows/UITypes.h"
 #include "platform/core/Color.h"
+#include "platform/core/Component.h"
 #include "platform/core/MonoBehaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
@@ -18,6 +19,7 @@
 
 namespace engine {
 class GameObject;
+class Prefab;
 class Sequence;
 class Transform;
 }  // namespace engine
@@ -27,6 +29,7 @@ namespace framework {
 class UIDepth;
 
 class UIBase : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(UIBase, "UIBase")
 public:
     // Set on the template.
     UIType uiType = UIType::NormalUI;
@@ -76,7 +79,8 @@ public:
     // Hands distance and offOrder to the nearest UIDepth above (or on) the window and applies it.
     void RefreshUIDepth();
 
-    // Shows an instance of the preloaded template of that name through the manager.
+    // Shows an instance of the preloaded template of that name through the manager. A preloaded
+    // object is a live template (a GameObject) or a data one (a Prefab, made live once).
     UIBase* InstantiateUI(const std::string& name, const engine::Value& param, bool keep);
     // The preloaded object of that name; throws std::out_of_range when there is none.
     engine::Object* GetDependObj(const std::string& name);
@@ -93,14 +97,18 @@ public:
     // The first node of that name below parent (a direct child first, then depth first).
     static engine::Transform* SeekChild(const std::string& name, engine::Transform* parent);
 
-protected:
+    // Public: the engine reads which frame callbacks a window class declares.
     void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    // Applies the notch shift of now from OldMove and keeps the result there.
     void ApplyNotchFit();
+    engine::GameObject* MaterializeTemplate(const std::string& name, const engine::Prefab& prefab);
     bool nameTaken_ = false;
+    // Preloaded data templates made live for InstantiateUI, by preload name.
+    std::map<std::string, engine::Ref<engine::GameObject>> liveTemplates_;
 };
 
 }  // namespace framework

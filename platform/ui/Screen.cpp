@@ -9,6 +9,8 @@ struct ScreenState {
     int width = Screen::kDefaultWidth;
     int height = Screen::kDefaultHeight;
     float dpi = 320;
+    bool hasSafeArea = false;
+    Rect safeArea;
 };
 
 ScreenState& State() {
@@ -31,5 +33,14 @@ void Screen::SetResolution(int width, int height) {
     State().height = height < 0 ? 0 : height;
 }
 void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+Rect Screen::safeArea() {
+    const ScreenState& s = State();
+    return s.hasSafeArea ? s.safeArea : Rect(0, 0, float(s.width), float(s.height));
+}
+void Screen::SetSafeArea(const Rect& area) {
+    State().safeArea = area;
+    State().hasSafeArea = true;
+}
+void Screen::ClearSafeArea() { State().hasSafeArea = false; }
 
 }  // namespace engine
