@@ -10,6 +10,7 @@
 #include "framework/timers/Timer.h"
 #include "framework/windows/CSUIBase.h"
 #include "framework/windows/UIDialogAni.h"
+#include "framework/windows/UIManager.h"
 #include "framework/windows/UIObjects.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -239,6 +240,26 @@ TEST_F(CSUIBaseTest, DestructionRemovesClickActionsTimersAndBusRegistrations) {
     EXPECT_FALSE(Notification::HasEvent("SOME_EVENT"));
     // The running open animation died with the window: no announcement, no callback.
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CSUIBaseTest, DestroyingTwiceTakesTheWindowOutOfTheManagerOnce) {
+    engine::GameObject::Create("UIRoot");
+    framework::UIManager::Instance()->Init();
+    auto* go = MakeWindow("Shop", {}, {});
+    auto* w = go->AddComponent<CSUIBase>();
+    w->uiType = framework::UIType::PopUpUI;
+    framework::UIManager::ShowUI(w);
+    ASSERT_EQ(framework::UIManager::GetOpenUI("Shop"), w);
+    std::vector<bool> states;
+    Notification::Listen(framework::Events::EVENT_WINDOW_STATE_CHANGE,
+                         framework::Callback::Anonymous([&](const engine::Args& a) { states.push_back(a.at(0).AsBool()); }),
+                         &states);
+    w->DestroyUI();
+    w->DestroyUI();
+    Frames(1);  // the object goes now, and its destruction step runs
+    EXPECT_EQ(states, std::vector<bool>{false});
+    EXPECT_EQ(framework::UIManager::GetOpenUI("Shop"), nullptr);
+    EXPECT_EQ(framework::UIManager::GetHideUI("Shop"), nullptr);
 }
 
 }  // namespace

@@ -99,16 +99,18 @@ TEST_F(WindowClassSerializersTest, BadFieldsAreReportedAndTheFieldsBeforeThemKep
     };
     const Case cases[] = {
         {R"({"AniType": "Bounce"})", "unknown value"},
-        {R"({"AniType": 2})", "out of range"},
-        {R"({"AniType": true})", "must be a name"},
+        {R"({"AniType": 1})", "must be a text"},
+        {R"({"LuaClass": ["hall/Shop"]})", "must be a text"},
+        {R"({"SerializeObjects": "a"})", "must be a list of texts"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);
         engine::Debug::Capture capture;
-        auto p = Parse(std::string(R"({"name": "W", "components": [{"type": "CSUIBase", "fields": )") + c.fields + "}]}");
+        auto p = Parse(std::string(R"({"name": "W", "active": false, "components": [{"type": "BridgeUIBase", "fields": )") +
+                       c.fields + "}]}");
         ASSERT_TRUE(p);
         engine::GameObject* go = engine::Instantiate(*p);
-        EXPECT_NE(go->GetComponent<CSUIBase>(), nullptr);
+        EXPECT_NE(go->GetComponent<BridgeUIBase>(), nullptr);
         EXPECT_TRUE(capture.Contains(engine::LogType::Error, c.reason));
     }
 }

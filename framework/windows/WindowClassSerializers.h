@@ -1,10 +1,10 @@
 #pragma once
 // Template serialisers of the window classes built on UIBase, registered with the
-// ComponentRegistry so that window templates can carry them. Call once at start-up, after
-// RegisterWindowComponents (again is harmless). Each reads the UIBase fields first
+// ComponentRegistry so that window templates can carry them, together with the components of
+// RegisterWindowComponents. Call once at start-up (again is harmless). Each reads the UIBase fields first
 // (WindowSerializers.h), then its own, all optional (absent keeps the default):
 //
-//   CSUIBase      AniType ("NONE" | "ScaleAni", or 0 | 1)
+//   CSUIBase      AniType ("NONE" | "ScaleAni")
 //   BridgeUIBase  the CSUIBase fields, LuaClass, SerializeData (texts), SerializeObjects (asset
 //                 references)
 //   LuaUIBase     luaScriptPath
