@@ -18,6 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -153,6 +154,23 @@ TEST_F(CSUIBaseTest, ScaleAniAnnouncesTheOpenAQuarterSecondAfterActivationThenCa
     Frames(9, 0.01f);  // 0.24 s
     EXPECT_TRUE(log.empty());
     Frames(2, 0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"EVENT_DIALOG_OPEN_ANI_END:Notice", "OpenAniEnd"}));
+    EXPECT_NEAR(go->transform()->localScale().x, 1.0f, 1e-4f);
+}
+
+TEST_F(CSUIBaseTest, TheAnimationFollowsTheWindowWhenItGetsAUiTransformMeanwhile) {
+    // The manager's layout may give a window a RectTransform after its open animation started.
+    std::vector<std::string> log;
+    ListenAnimationEvents(log);
+    auto* go = MakeWindow("Notice", {}, {});
+    auto* w = go->AddComponent<Dialog>();
+    w->log = &log;
+    w->AniType = UI_ANI_TYPE::ScaleAni;
+    go->SetActive(true);
+    Frames(5, 0.01f);
+    go->AddComponent<engine::RectTransform>();
+    ASSERT_NE(dynamic_cast<engine::RectTransform*>(go->transform()), nullptr);
+    Frames(30, 0.01f);
     EXPECT_EQ(log, (std::vector<std::string>{"EVENT_DIALOG_OPEN_ANI_END:Notice", "OpenAniEnd"}));
     EXPECT_NEAR(go->transform()->localScale().x, 1.0f, 1e-4f);
 }

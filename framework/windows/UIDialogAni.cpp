@@ -14,6 +14,16 @@ struct Steps {
     const char* endEvent;
 };
 
+// The window's scale, read and written through the window each step: the manager may give the
+// window a new transform (a UI one) after the animation started. The tween goes with the window.
+std::shared_ptr<engine::Tween> Scale(UIBase* window, float to, float seconds) {
+    auto tween = engine::Tween::Float([window] { return window->transform()->localScale().x; },
+                                      [window](float v) { window->transform()->set_localScale(engine::Vector3(v, v, v)); },
+                                      to, seconds);
+    tween->SetTarget(window);
+    return tween;
+}
+
 void Play(UIBase* window, UI_ANI_TYPE type, std::function<void()> callback, const Steps& steps) {
     if (!window) return;
     if (type == UI_ANI_TYPE::NONE) {
@@ -21,11 +31,9 @@ void Play(UIBase* window, UI_ANI_TYPE type, std::function<void()> callback, cons
         return;
     }
     if (type != UI_ANI_TYPE::ScaleAni) return;
-    engine::Transform* t = window->transform();
     engine::Sequence& s = window->Sequence(UIDialogAni::kTag, false);
-    t->set_localScale(engine::Vector3(1.0f, 1.0f, 1.0f));
-    s.Append(engine::Tween::Scale(t, steps.overshoot, steps.overshootTime))
-        .Append(engine::Tween::Scale(t, steps.settle, steps.settleTime));
+    window->transform()->set_localScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+    s.Append(Scale(window, steps.overshoot, steps.overshootTime)).Append(Scale(window, steps.settle, steps.settleTime));
     engine::Ref<UIBase> ref(window);
     s.OnComplete([ref, event = steps.endEvent, callback = std::move(callback)] {
         if (!ref) return;

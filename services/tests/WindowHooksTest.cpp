@@ -10,7 +10,10 @@
 #include "framework/hooks/WindowAssetsHook.h"
 #include "framework/hooks/WindowScriptsHook.h"
 #include "framework/windows/BridgeUIBase.h"
+#include "framework/events/Notification.h"
+#include "framework/windows/CSUIBase.h"
 #include "framework/windows/LuaUIBase.h"
+#include "framework/windows/UIManager.h"
 #include "framework/windows/WindowClassSerializers.h"
 #include "framework/windows/WindowSerializers.h"
 #include "platform/core/Debug.h"
@@ -231,6 +234,71 @@ TEST_F(WindowScriptsHookTest, TheCallbacksServeTheDispatchFromInitUntilTheyAreCl
     GameInterface::Instance()->Init();
     LuaManager::Instance()->StartLua();
     EXPECT_TRUE(WindowScriptsHook::Get().dispatchEvent);
+}
+
+// The sample package's windows opened by name, as the hall does after login: a Lua window from
+// the scripts' table and a compiled dialog from the package's window table.
+class SampleWindowsTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Configs::resPlayMode = 0;
+        engine::RegisterUiComponents();
+        framework::RegisterWindowClasses();
+        testing::OpenSampleHallPackage(root() / "packed", [](int n) { Frames(n); });
+        MJAsset::InitAsset();
+        auto* host = engine::GameObject::Create("loading")->AddComponent<Host>();
+        LuaManager::Instance()->InitLuaManager(host, kHallLua + "/", false);
+        GameInterface::Instance()->Init();
+        engine::GameObject::Create("UIRoot");
+        framework::UIManager::Instance()->Init();
+        framework::UIManager::RegisterUIPath();
+    }
+    void TearDown() override {
+        engine::Engine::Reset();
+        GameInterface::Instance()->ClearLuaFunction();
+        GameInterface::DestorySingle();
+        LuaManager::Instance()->Close();
+        LuaManager::DestorySingle();
+        Configs::Reset();
+        EngineTest::TearDown();
+    }
+    engine::Value Eval(const std::string& code) { return LuaManager::Instance()->lua->DoString(code).at(0); }
+};
+
+TEST_F(SampleWindowsTest, TheHallPanelRunsItsScriptAndTheNoticeDialogAnimates) {
+    using framework::UIManager;
+    EXPECT_EQ(UIManager::GetUIPath("HallPanel"), "Assets/GameRes/Prefabs/HallPanel.prefab");
+    EXPECT_EQ(UIManager::GetUIPath("NoticePanel"), "Assets/GameRes/Prefabs/NoticePanel.prefab");
+
+    framework::UIBase* opened = nullptr;
+    UIManager::OpenUIAsyn("HallPanel", [&](framework::UIBase* w) { opened = w; }, engine::Value("welcome"));
+    Frames(3);
+    auto* hall = dynamic_cast<framework::LuaUIBase*>(opened);
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(hall->luaScriptPath, "hall/HallPanel");
+    const std::string object = "LuaUIManager.windows['" + hall->UniqueId() + "']";
+    EXPECT_EQ(Eval("return " + object + ".param").ToString(), "welcome");
+    EXPECT_EQ(Eval("return " + object + ".shown").AsInt(), 1);
+    // The state event reached the scripts with the window itself.
+    EXPECT_EQ(Eval("local c = require('Data/GameData').calls; return c[#c]").ToString(),
+              "DispatchEvent:EVENT_WINDOW_STATE_CHANGE,true, (LuaUIBase)");
+
+    std::vector<std::string> ends;
+    framework::Notification::Listen(
+        "EVENT_DIALOG_OPEN_ANI_END",
+        framework::Callback::Anonymous([&](const engine::Args& a) { ends.push_back(a.at(0).ToString()); }), &ends);
+    UIManager::OpenUIAsyn("NoticePanel");
+    Frames(3);
+    auto* notice = dynamic_cast<framework::CSUIBase*>(UIManager::GetOpenUI("NoticePanel"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE((*notice)["close"], nullptr);
+    Frames(20, 0.02f);
+    EXPECT_EQ(ends, std::vector<std::string>{"NoticePanel"});
+
+    UIManager::DestroyUI(hall);
+    Frames(1);
+    EXPECT_TRUE(Eval("return " + object + " == nil").AsBool());  // the script forgot the window
 }
 
 }  // namespace
