@@ -55,6 +55,19 @@ protected:
         return go;
     }
 
+    // An inactive dialog whose animation ends and events go into log_ ("<event>:<window name>").
+    engine::GameObject* MakeDialog(const std::string& name, UI_ANI_TYPE type) {
+        if (!listening_) ListenAnimationEvents(log_);
+        listening_ = true;
+        auto* go = MakeWindow(name, {}, {});
+        auto* w = go->AddComponent<Dialog>();
+        w->log = &log_;
+        w->AniType = type;
+        return go;
+    }
+    std::vector<std::string> log_;
+    bool listening_ = false;
+
     // Listens to both animation events, logging "<event>:<window name>".
     void ListenAnimationEvents(std::vector<std::string>& log) {
         for (const char* e : {UIDialogAniEvents::EVENT_DIALOG_OPEN_ANI_END, UIDialogAniEvents::EVENT_DIALOG_CLOSE_ANI_END})
@@ -141,12 +154,8 @@ TEST_F(CSUIBaseTest, GetUIComponentCachesUnderNameAndTypeIncludingAMiss) {
 }
 
 TEST_F(CSUIBaseTest, ScaleAniAnnouncesTheOpenAQuarterSecondAfterActivationThenCallsOpenAniEnd) {
-    std::vector<std::string> log;
-    ListenAnimationEvents(log);
-    auto* go = MakeWindow("Notice(Clone)", {}, {});
-    auto* w = go->AddComponent<Dialog>();
-    w->log = &log;
-    w->AniType = UI_ANI_TYPE::ScaleAni;
+    auto* go = MakeDialog("Notice(Clone)", UI_ANI_TYPE::ScaleAni);
+    auto& log = log_;
     go->SetActive(true);
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
     Frames(15, 0.01f);  // the top of the pop
@@ -160,12 +169,8 @@ TEST_F(CSUIBaseTest, ScaleAniAnnouncesTheOpenAQuarterSecondAfterActivationThenCa
 
 TEST_F(CSUIBaseTest, TheAnimationFollowsTheWindowWhenItGetsAUiTransformMeanwhile) {
     // The manager's layout may give a window a RectTransform after its open animation started.
-    std::vector<std::string> log;
-    ListenAnimationEvents(log);
-    auto* go = MakeWindow("Notice", {}, {});
-    auto* w = go->AddComponent<Dialog>();
-    w->log = &log;
-    w->AniType = UI_ANI_TYPE::ScaleAni;
+    auto* go = MakeDialog("Notice", UI_ANI_TYPE::ScaleAni);
+    auto& log = log_;
     go->SetActive(true);
     Frames(5, 0.01f);
     go->AddComponent<engine::RectTransform>();
@@ -176,12 +181,8 @@ TEST_F(CSUIBaseTest, TheAnimationFollowsTheWindowWhenItGetsAUiTransformMeanwhile
 }
 
 TEST_F(CSUIBaseTest, CloseAnimationRunsOnTheHiddenWindowAndAnnouncesItsEnd) {
-    std::vector<std::string> log;
-    ListenAnimationEvents(log);
-    auto* go = MakeWindow("Notice", {}, {});
-    auto* w = go->AddComponent<Dialog>();
-    w->log = &log;
-    w->AniType = UI_ANI_TYPE::ScaleAni;
+    auto* go = MakeDialog("Notice", UI_ANI_TYPE::ScaleAni);
+    auto& log = log_;
     go->SetActive(true);
     Frames(30, 0.01f);
     log.clear();
@@ -194,11 +195,8 @@ TEST_F(CSUIBaseTest, CloseAnimationRunsOnTheHiddenWindowAndAnnouncesItsEnd) {
 }
 
 TEST_F(CSUIBaseTest, NoAnimationCallsBackAtOnceWithoutAnEvent) {
-    std::vector<std::string> log;
-    ListenAnimationEvents(log);
-    auto* go = MakeWindow("Plain", {}, {});
-    auto* w = go->AddComponent<Dialog>();
-    w->log = &log;
+    auto* go = MakeDialog("Plain", UI_ANI_TYPE::NONE);
+    auto& log = log_;
     go->SetActive(true);
     EXPECT_EQ(log, std::vector<std::string>{"OpenAniEnd"});
     go->SetActive(false);
@@ -207,12 +205,8 @@ TEST_F(CSUIBaseTest, NoAnimationCallsBackAtOnceWithoutAnEvent) {
 }
 
 TEST_F(CSUIBaseTest, ReopeningRestartsTheAnimationSoOnlyTheLastOneIsAnnounced) {
-    std::vector<std::string> log;
-    ListenAnimationEvents(log);
-    auto* go = MakeWindow("Notice", {}, {});
-    auto* w = go->AddComponent<Dialog>();
-    w->log = &log;
-    w->AniType = UI_ANI_TYPE::ScaleAni;
+    auto* go = MakeDialog("Notice", UI_ANI_TYPE::ScaleAni);
+    auto& log = log_;
     go->SetActive(true);
     Frames(10, 0.01f);
     go->SetActive(false);  // the close replaces the open under the same tag
