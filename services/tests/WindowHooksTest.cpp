@@ -238,32 +238,25 @@ TEST_F(WindowScriptsHookTest, TheCallbacksServeTheDispatchFromInitUntilTheyAreCl
 
 // The sample package's windows opened by name, as the hall does after login: a Lua window from
 // the scripts' table and a compiled dialog from the package's window table.
-class SampleWindowsTest : public engine::testing::EngineTest {
+class SampleWindowsTest : public WindowScriptsHookTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Configs::resPlayMode = 0;
+        WindowScriptsHookTest::SetUp();
         engine::RegisterUiComponents();
         framework::RegisterWindowClasses();
         testing::OpenSampleHallPackage(root() / "packed", [](int n) { Frames(n); });
         MJAsset::InitAsset();
-        auto* host = engine::GameObject::Create("loading")->AddComponent<Host>();
-        LuaManager::Instance()->InitLuaManager(host, kHallLua + "/", false);
+        Start();
         GameInterface::Instance()->Init();
         engine::GameObject::Create("UIRoot");
         framework::UIManager::Instance()->Init();
         framework::UIManager::RegisterUIPath();
     }
     void TearDown() override {
-        engine::Engine::Reset();
-        GameInterface::Instance()->ClearLuaFunction();
-        GameInterface::DestorySingle();
-        LuaManager::Instance()->Close();
-        LuaManager::DestorySingle();
-        Configs::Reset();
-        EngineTest::TearDown();
+        engine::Engine::Reset();  // the windows go while the scripts still run
+        WindowScriptsHookTest::TearDown();
     }
-    engine::Value Eval(const std::string& code) { return LuaManager::Instance()->lua->DoString(code).at(0); }
+    engine::Value Eval(const std::string& code) { return Lua().DoString(code).at(0); }
 };
 
 TEST_F(SampleWindowsTest, TheHallPanelRunsItsScriptAndTheNoticeDialogAnimates) {
