@@ -14,7 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
-#include "platform/testing/EngineTest.h"
+#include "framework/tests/ScriptedWindowTest.h"
 
 namespace {
 
@@ -43,24 +43,18 @@ end
 function count(self) self.n = self.n + 1 end
 )";
 
-class BridgeUIBaseTest : public engine::testing::EngineTest {
+class BridgeUIBaseTest : public framework::testing::ScriptedWindowTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        lua_ = std::make_unique<engine::LuaState>();
-        lua_->DoString(kScript);
-        WindowScriptsHook::Scripts scripts;
-        scripts.bindLua = [this](const engine::Value& window, const std::string& cls, const engine::Value& data,
-                                 const engine::Value& objects) {
-            auto r = lua_->Global("bind").Call({window, cls, data, objects});
-            return engine::LuaRef::FromValue(r.at(0));
-        };
-        WindowScriptsHook::Install(std::move(scripts));
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        lua_.reset();
-        EngineTest::TearDown();
+        ScriptedWindowTest::SetUp();
+        StartScripts(kScript, [](engine::LuaState& lua) {
+            WindowScriptsHook::Scripts scripts;
+            scripts.bindLua = [&lua](const engine::Value& window, const std::string& cls, const engine::Value& data,
+                                     const engine::Value& objects) {
+                return engine::LuaRef::FromValue(lua.Global("bind").Call({window, cls, data, objects}).at(0));
+            };
+            return scripts;
+        });
     }
 
     BridgeUIBase* MakeWindow(const std::string& luaClass, bool activate = true) {
@@ -73,14 +67,8 @@ protected:
         return w;
     }
 
-    // The calls logged so far, joined with spaces.
-    std::string Calls() {
-        auto r = lua_->DoString("return table.concat(calls, ' ')");
-        return r.at(0).ToString();
-    }
     int64_t Global(const char* name) { return lua_->GlobalValue(name).AsInt(); }
 
-    std::unique_ptr<engine::LuaState> lua_;
 };
 
 TEST_F(BridgeUIBaseTest, EveryLifeCycleStepReachesTheLuaClass) {

@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
-#include "platform/testing/EngineTest.h"
+#include "framework/tests/ScriptedWindowTest.h"
 
 namespace {
 
@@ -37,23 +37,21 @@ for _, step in ipairs({"Awake", "OnEnable", "OnDisable", "OnDestroy", "SetParam"
 end
 )";
 
-class LuaUIBaseTest : public engine::testing::EngineTest {
+class LuaUIBaseTest : public framework::testing::ScriptedWindowTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        lua_ = std::make_unique<engine::LuaState>();
-        lua_->DoString(kScript);
-        WindowScriptsHook::Scripts scripts;
-        scripts.windowFunction = [this](std::string_view step) {
-            return lua_->Global("LuaUIManager." + std::string(step));
-        };
-        WindowScriptsHook::Install(std::move(scripts));
+        ScriptedWindowTest::SetUp();
+        StartScripts(kScript, [](engine::LuaState& lua) {
+            WindowScriptsHook::Scripts scripts;
+            scripts.windowFunction = [&lua](std::string_view step) {
+                return lua.Global("LuaUIManager." + std::string(step));
+            };
+            return scripts;
+        });
     }
     void TearDown() override {
         UIManager::LuaScriptConfigs.clear();
-        engine::Engine::Reset();
-        lua_.reset();
-        EngineTest::TearDown();
+        ScriptedWindowTest::TearDown();
     }
     LuaUIBase* MakeWindow(const std::string& name) {
         auto* go = engine::GameObject::Create(name);
@@ -62,9 +60,6 @@ protected:
         go->SetActive(true);
         return w;
     }
-    std::string Calls() { return lua_->DoString("return table.concat(calls, ' ')").at(0).ToString(); }
-
-    std::unique_ptr<engine::LuaState> lua_;
 };
 
 TEST_F(LuaUIBaseTest, StepsReachLuaUIManagerWithTheWindowAndAMissingOneIsSkipped) {
