@@ -77,6 +77,19 @@ TEST_F(WindowClassSerializersTest, ACopyOfALiveWindowNamesItsOwnNodes) {
     EXPECT_EQ(w->AniType, UI_ANI_TYPE::ScaleAni);
 }
 
+TEST_F(WindowClassSerializersTest, ANodeOutsideTheWindowIsNoNodeOfItsCopy) {
+    auto* outside = engine::GameObject::Create("Elsewhere");
+    auto* go = engine::GameObject::Create("W");
+    auto* objects = go->AddComponent<UIObjects>();
+    objects->ObjectList = {engine::Ref<engine::GameObject>(outside), engine::Ref<engine::GameObject>(go)};
+    objects->NameList = {"elsewhere", "self"};
+    engine::GameObject* copy = engine::Instantiate(*go);
+    const auto& nodes = copy->GetComponent<UIObjects>()->Objects();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].get(), nullptr);  // not the copy itself
+    EXPECT_EQ(nodes[1].get(), copy);
+}
+
 TEST_F(WindowClassSerializersTest, ScriptDrivenWindowsKeepTheirScriptFields) {
     auto bridged = Parse(R"({"name": "B", "active": false, "components": [{"type": "BridgeUIBase",
         "fields": {"LuaClass": "hall/Shop", "SerializeData": "{\"tab\": 2}", "uiType": "NormalUI"}}]})");

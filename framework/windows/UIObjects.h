@@ -3,6 +3,7 @@
 // NameList[i]. Templates store each node as its path below the object carrying this component
 // ("Buttons/Ok"); the paths are resolved when the lists are first read, once the whole tree
 // exists (a template builds a node's components before its children).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,11 @@ public:
     // null entry, which keeps the positions of the names after it).
     const std::vector<engine::Ref<engine::GameObject>>& Objects();
 
-    // Template side: the paths waiting to be resolved, and the path of a node below this object
-    // (empty when it is not below it).
-    std::vector<std::string> pendingPaths;
-    std::string PathOf(const engine::GameObject* node) const;
+    // Template side: the paths waiting to be resolved ("" is this object, none is no node), and
+    // the path of a node below or at this object (none for a node elsewhere or no node, which a
+    // template cannot name).
+    std::vector<std::optional<std::string>> pendingPaths;
+    std::optional<std::string> PathOf(const engine::GameObject* node) const;
 };
 
 }  // namespace framework

@@ -89,16 +89,24 @@ void RegisterWindowClasses() {
         });
     r.Register<UIObjects>(
         [](UIObjects& o, const json& f, engine::TemplateReadContext&) {
-            o.pendingPaths = GetTexts(f, "ObjectList");
+            o.pendingPaths.clear();
+            if (auto it = f.find("ObjectList"); it != f.end()) {
+                if (!it->is_array()) throw std::runtime_error("\"ObjectList\" must be a list of paths");
+                for (const auto& v : *it) {
+                    if (!v.is_string() && !v.is_null()) throw std::runtime_error("\"ObjectList\" must be a list of paths");
+                    o.pendingPaths.push_back(v.is_null() ? std::nullopt : std::optional(v.get<std::string>()));
+                }
+            }
             o.ObjectList.clear();
             o.NameList = GetTexts(f, "NameList");
         },
         [](const UIObjects& o, json& f, engine::TemplateWriteContext&) {
+            auto path = [](const std::optional<std::string>& p) { return p ? json(*p) : json(nullptr); };
             json paths = json::array();
             if (!o.pendingPaths.empty())
-                for (const auto& p : o.pendingPaths) paths.push_back(p);
+                for (const auto& p : o.pendingPaths) paths.push_back(path(p));
             else
-                for (const auto& node : o.ObjectList) paths.push_back(o.PathOf(node.get()));
+                for (const auto& node : o.ObjectList) paths.push_back(path(o.PathOf(node.get())));
             f["ObjectList"] = paths;
             f["NameList"] = o.NameList;
         });

@@ -8,7 +8,8 @@
 //   BridgeUIBase  the CSUIBase fields, LuaClass, SerializeData (texts), SerializeObjects (asset
 //                 references)
 //   LuaUIBase     luaScriptPath
-//   UIObjects     ObjectList (paths of nodes below the object, "Buttons/Ok"), NameList (texts)
+//   UIObjects     ObjectList (paths of nodes below the object, "Buttons/Ok"; null for no node),
+//                 NameList (texts)
 // A field of the wrong type or an unknown name makes the read fail with a reason (the template
 // reader reports it); the fields read before it stay.
 namespace framework {
