@@ -1,5 +1,9 @@
 #include "framework/windows/UIDepth.h"
 
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 #include "framework/windows/MCanvasScaler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -13,7 +17,25 @@ namespace framework {
 
 namespace {
 enum Slot { kOrder = 0, kMaskFront = 1, kMaskBack = 2 };
+
+enum class Kind : uint8_t { Other, Renderer, Mask, Group, Canvas };
+
+// What a component is to the depth walk, decided once per class: a window's tree is mostly
+// transforms and graphics, and asking each of them three casts is most of the walk's cost.
+Kind KindOf(const engine::Component* c) {
+    static std::vector<std::pair<const std::type_info*, Kind>> known;
+    const std::type_info* type = &typeid(*c);
+    for (const auto& [t, k] : known)
+        if (t == type) return k;
+    Kind k = Kind::Other;
+    if (dynamic_cast<const engine::SpriteMask*>(c)) k = Kind::Mask;
+    else if (dynamic_cast<const engine::Renderer*>(c)) k = Kind::Renderer;
+    else if (dynamic_cast<const engine::SortingGroup*>(c)) k = Kind::Group;
+    else if (dynamic_cast<const engine::Canvas*>(c)) k = Kind::Canvas;
+    known.emplace_back(type, k);
+    return k;
 }
+}  // namespace
 
 void UIDepth::Awake() {
     canvas = GetComponent<engine::Canvas>();
@@ -58,23 +80,39 @@ int UIDepth::ChildOrder(int64_t id, int current, int slot) {
 void UIDepth::Apply(engine::GameObject& node) {
     for (const auto& c : node.components()) {
         engine::Component* comp = c.get();
-        if (comp->destroyed()) continue;
-        if (auto* r = dynamic_cast<engine::Renderer*>(comp)) {
-            const int64_t id = r->GetInstanceID();
-            r->sortingOrder = ChildOrder(id, r->sortingOrder, kOrder);
-            if (auto* m = dynamic_cast<engine::SpriteMask*>(r)) {
+        const Kind kind = KindOf(comp);
+        if (kind == Kind::Other || comp->destroyed()) continue;
+        switch (kind) {
+            case Kind::Mask: {
+                auto* m = static_cast<engine::SpriteMask*>(comp);
+                const int64_t id = m->GetInstanceID();
+                m->sortingOrder = ChildOrder(id, m->sortingOrder, kOrder);
                 m->frontSortingOrder = ChildOrder(id, m->frontSortingOrder, kMaskFront);
                 m->backSortingOrder = ChildOrder(id, m->backSortingOrder, kMaskBack);
+                break;
             }
-        } else if (auto* g = dynamic_cast<engine::SortingGroup*>(comp)) {
-            g->sortingOrder = ChildOrder(g->GetInstanceID(), g->sortingOrder, kOrder);
-        } else if (auto* cv = dynamic_cast<engine::Canvas*>(comp)) {
-            if (cv != canvas.get() && cv->overrideSorting)
-                cv->sortingOrder = ChildOrder(cv->GetInstanceID(), cv->sortingOrder, kOrder);
+            case Kind::Renderer: {
+                auto* r = static_cast<engine::Renderer*>(comp);
+                r->sortingOrder = ChildOrder(r->GetInstanceID(), r->sortingOrder, kOrder);
+                break;
+            }
+            case Kind::Group: {
+                auto* g = static_cast<engine::SortingGroup*>(comp);
+                g->sortingOrder = ChildOrder(g->GetInstanceID(), g->sortingOrder, kOrder);
+                break;
+            }
+            case Kind::Canvas: {
+                auto* cv = static_cast<engine::Canvas*>(comp);
+                if (cv != canvas.get() && cv->overrideSorting)
+                    cv->sortingOrder = ChildOrder(cv->GetInstanceID(), cv->sortingOrder, kOrder);
+                break;
+            }
+            case Kind::Other:
+                break;
         }
     }
     engine::Transform* t = node.transform();
-    for (size_t i = 0; i < t->childCount(); ++i)
+    for (size_t i = 0, n = t->childCount(); i < n; ++i)
         if (engine::Transform* child = t->GetChild(i)) Apply(*child->gameObject());
 }
 

@@ -17,6 +17,7 @@
 #include "framework/windows/UIDepth.h"
 #include "framework/windows/UILayerManager.h"
 #include "framework/windows/UIStackManager.h"
+#include "framework/windows/WindowSerializers.h"
 #include "platform/assets/Prefab.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Application.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSerializers.h"
 
 namespace framework {
 
@@ -127,6 +129,9 @@ UIBase* WindowOf(engine::GameObject* go) {
 UIManager* UIManager::Instance() {
     EnsureResetHook();
     if (UIManager* m = _instance.get()) return m;
+    // Windows come from templates; their components must be known to the template reader.
+    static const bool registered = (engine::RegisterUiComponents(), RegisterWindowComponents(), true);
+    (void)registered;
     engine::GameObject* go = engine::CreateUIObject("UICanvas1");
     LayerManager = go->AddComponent<UILayerManager>();
     StackManager = go->AddComponent<UIStackManager>();
@@ -271,7 +276,11 @@ void UIManager::CreateUIAsyn(const std::string& name, UILoadDelegate onLoaded, c
             return;
         }
         RemoveAsyncTags(name);
-        if (instance) engine::Destroy(instance);
+        if (instance) {
+            // Never shown, in no list: its destruction must not report a window closed.
+            if (auto* ui = instance->GetComponent<UIBase>()) ui->isDestroy = true;
+            engine::Destroy(instance);
+        }
         MJDebug::Log(kCreateFailed, {name});
     });
 }
@@ -361,6 +370,7 @@ void CloseSteps(UIBase* ui, Leave&& leave) {
     UIManager::AddHideUIList(ui);
     if (UIManager::LayerManager) UIManager::LayerManager->OnUIClose(ui);
     if (UIManager::StackManager) UIManager::StackManager->OnUIClose(ui);
+    else UIStackManager::RemoveWindow(ui);
     UIManager::DisPatchUIState(ui, false);
     leave(ui);
     if (UIManager::BgManager) UIManager::BgManager->OnUIClose(ui);
@@ -387,6 +397,7 @@ void UIManager::RemoveUI(UIBase* ui) {
     const bool wasHidden = Erase(_hideUIs, ui);
     RemoveUIFromOpenList(ui);
     if (StackManager) StackManager->OnUIClose(ui);
+    else UIStackManager::RemoveWindow(ui);
     if (LayerManager) LayerManager->OnUIClose(ui);
     if (BgManager) BgManager->OnUIClose(ui);
     if (!wasHidden) DisPatchUIState(ui, false);
@@ -451,14 +462,11 @@ void UIManager::DestroyUI(const std::string& name, bool isAll) {
 void UIManager::CloseAllUI(const std::string& keepNames) {
     _OpenAsynUITag.clear();
     const std::vector<std::string> keep = SplitNames(keepNames);
-    auto kept = [&keep](const UIBase* ui, const std::string& name) {
-        (void)ui;
-        return std::find(keep.begin(), keep.end(), name) != keep.end();
-    };
+    // List cells first, then every window, each pass over the lists as they stand then.
     for (bool itemsOnly : {true, false}) {
         const UIMap open = _openUIs;
         for (const auto& [name, list] : open) {
-            if (kept(nullptr, name)) continue;
+            if (std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
             LastToFirst(list, [itemsOnly](UIBase* ui) {
                 if (!itemsOnly || ui->uiType == UIType::ItemUI) CloseUI(ui);
             });

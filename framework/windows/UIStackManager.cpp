@@ -34,7 +34,9 @@ void UIStackManager::OnUIOpen(UIBase* ui) {
     if (std::none_of(stack.begin(), stack.end(), [ui](const auto& r) { return r.get() == ui; })) stack.emplace_back(ui);
 }
 
-void UIStackManager::OnUIClose(UIBase* ui) {
+void UIStackManager::OnUIClose(UIBase* ui) { RemoveWindow(ui); }
+
+void UIStackManager::RemoveWindow(UIBase* ui) {
     if (!ui || ui->uiType == UIType::ItemUI) return;
     auto& stacks = GetStackMap();
     auto it = stacks.find(ui->uiType);

@@ -29,6 +29,9 @@ public:
     std::map<UIType, UIList>& GetUIStack() { return GetStackMap(); }
     static std::map<UIType, UIList>& GetStackMap();
 
+    // Takes a window off its type's stack; also when no manager (and so no component) is left,
+    // since the stacks outlive it.
+    static void RemoveWindow(UIBase* ui);
     // Forgets every stack (engine reset).
     static void ResetStacks();
 };

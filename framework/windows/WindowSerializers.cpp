@@ -60,12 +60,6 @@ const char* NameOf(E e, const Names<E, N>& names) {
     return names[0].first;
 }
 
-template <class T>
-void NoFields() {
-    engine::ComponentRegistry::Instance().Register<T>([](T&, const json&, engine::TemplateReadContext&) {},
-                                                      [](const T&, json&, engine::TemplateWriteContext&) {});
-}
-
 }  // namespace
 
 void ReadUIBaseFields(UIBase& ui, const json& f, engine::TemplateReadContext& ctx) {
@@ -138,8 +132,8 @@ void RegisterWindowComponents() {
         });
     r.Register<UIBgScaler>([](UIBgScaler& s, const json& f, engine::TemplateReadContext&) { Get(f, "isLoading", s.isLoading); },
                            [](const UIBgScaler& s, json& f, engine::TemplateWriteContext&) { f["isLoading"] = s.isLoading; });
-    NoFields<MCanvasScaler>();
-    NoFields<UICanvasListen>();
+    r.RegisterWithoutFields<MCanvasScaler>();
+    r.RegisterWithoutFields<UICanvasListen>();
 }
 
 }  // namespace framework

@@ -76,6 +76,12 @@ public:
             }});
     }
 
+    // Serialiser for a component class whose templates carry no fields.
+    template <class T>
+    void RegisterWithoutFields() {
+        Register<T>([](T&, const nlohmann::json&, TemplateReadContext&) {}, [](const T&, nlohmann::json&, TemplateWriteContext&) {});
+    }
+
     bool Unregister(std::string_view typeName);
     const ComponentSerializer* Find(std::string_view typeName) const;
 

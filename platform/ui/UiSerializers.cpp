@@ -55,12 +55,6 @@ void WriteGraphic(const Graphic& g, json& f, TemplateWriteContext& ctx) {
     if (g.material()) f["material"] = ctx.ReferenceTo(g.material());
 }
 
-template <class T>
-void NoFields() {
-    ComponentRegistry::Instance().Register<T>([](T&, const json&, TemplateReadContext&) {},
-                                              [](const T&, json&, TemplateWriteContext&) {});
-}
-
 }  // namespace
 
 void RegisterUiComponents() {
@@ -209,9 +203,9 @@ void RegisterUiComponents() {
             f["vertical"] = s.vertical;
         });
 
-    NoFields<GraphicRaycaster>();
-    NoFields<EventSystem>();
-    NoFields<CanvasRenderer>();
+    r.RegisterWithoutFields<GraphicRaycaster>();
+    r.RegisterWithoutFields<EventSystem>();
+    r.RegisterWithoutFields<CanvasRenderer>();
 
     r.Register<Camera>(
         [](Camera& c, const json& f, TemplateReadContext&) {
