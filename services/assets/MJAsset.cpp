@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "framework/hooks/AtlasAssetsHook.h"
+#include "framework/hooks/WindowAssetsHook.h"
 #include "framework/timers/WaitTimeManager.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Prefab.h"
@@ -90,6 +91,32 @@ void MJAsset::InitAsset() {
     };
     hook.loadSync = [](const std::string& path, bool keep) { return LoadAssetObject(path, keep); };
     framework::AtlasAssetsHook::Install(std::move(hook));
+
+    framework::WindowAssetsHook::Assets windows;
+    windows.loadPrefabAsync = [](const std::string& path, framework::WindowAssetsHook::PrefabLoaded onLoaded) {
+        LoadPrefab(
+            path,
+            [path, onLoaded = std::move(onLoaded)](engine::GameObject* instance, const Handle& handle) {
+                // An asset that is not a template makes no instance: for the window manager that
+                // is a failed load, not a window to place.
+                if (!instance) {
+                    engine::Debug::LogError("加载预制体资源失败 : " + path);
+                    return;
+                }
+                if (onLoaded) onLoaded(instance, handle);
+            },
+            false);
+    };
+    windows.loadText = [](const std::string& path) -> std::optional<std::string> {
+        engine::Object* asset = LoadAssetObject(path, false);  // a failed load is logged there
+        auto* text = dynamic_cast<engine::TextAsset*>(asset);
+        if (!text) {
+            if (asset) engine::Debug::LogError("MJAsset: " + path + " is not a text asset");
+            return std::nullopt;
+        }
+        return text->text();
+    };
+    framework::WindowAssetsHook::Install(std::move(windows));
 }
 
 bool MJAsset::initialized() { return S().initialized; }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/events/Notification.h"
+#include "framework/hooks/WindowScriptsHook.h"
 #include "framework/logging/LogMask.h"
 #include "framework/logging/MJDebug.h"
 #include "platform/codec/JsonLimits.h"
@@ -73,16 +74,21 @@ void GameInterface::Init() {
         {&funcInitABOK, "initABOK"},
     };
     for (const auto& [field, name] : functions) *field = module.Get(name);
+    // The window manager's state events reach the scripts through this dispatch.
+    framework::WindowScriptsHook::InstallDispatch(
+        [](const std::string& eventType, const engine::Args& args) { Instance()->DispatchEvent(eventType, args); });
 }
 
 void GameInterface::Clear() {
     Notification::RemoveAll(this);
+    framework::WindowScriptsHook::InstallDispatch(nullptr);
     ClearLuaCacheGObj();
     DestorySingle();
 }
 
 void GameInterface::ClearLuaFunction() {
     Notification::RemoveAll(this);
+    framework::WindowScriptsHook::InstallDispatch(nullptr);
     for (auto* f : {&funcShareSuccess, &funcAntiAddictionInfo, &funcAntiAddictionCertification, &funcCreateTips,
                     &funcReceiveDate, &funcSocketClose, &funcEnterHall, &funcLoginFail, &funcLoginError,
                     &funcDispatchEvent, &funcEnterConnectView, &funcClearLuaCacheGObj, &funcTodoTasksLuaCacheGObj,

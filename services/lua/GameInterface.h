@@ -36,12 +36,14 @@ public:
     engine::LuaRef funcShowUpViewGObj;
     engine::LuaRef funcInitABOK;
 
-    // Registers the bus listeners, then loads "Data/GameData" on the host's state and fetches
-    // the functions. Throws when the module cannot be loaded.
+    // Registers the bus listeners, then loads "Data/GameData" on the host's state, fetches the
+    // functions and installs DispatchEvent as the windows' event dispatch (WindowScriptsHook).
+    // Throws when the module cannot be loaded.
     void Init();
-    // Removes the listeners, calls ClearLuaCacheGObj and destroys the single instance.
+    // Removes the listeners and the dispatch, calls ClearLuaCacheGObj and destroys the single
+    // instance.
     void Clear();
-    // Removes the listeners and forgets the functions.
+    // Removes the listeners and the dispatch, and forgets the functions.
     void ClearLuaFunction();
 
     // Calls into Lua.

@@ -3,6 +3,8 @@
 #include <lua.hpp>
 
 #include "framework/events/Notification.h"
+#include "framework/windows/BridgeUIBase.h"
+#include "framework/windows/LuaUIBase.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/lua/LuaBind.h"
@@ -242,6 +244,25 @@ void PublishEngine(engine::LuaState& lua) {
     engine::LuaFunction(lua, "engine.Time.frameCount", [] { return static_cast<int64_t>(engine::Time::frameCount()); });
 }
 
+// What the window scripts read of their windows: the name, the script path of a Lua window,
+// and the update routines and class of a bridged one.
+void PublishWindows(engine::LuaState& lua) {
+    using framework::BridgeUIBase;
+    using framework::LuaUIBase;
+    LuaClass<LuaUIBase>(lua, "LuaUIBase")
+        .EngineType(LuaUIBase::kTypeName)
+        .Property("UIName", [](LuaUIBase& w) { return w.UIName(); })
+        .Property("UniqueId", [](LuaUIBase& w) { return w.UniqueId(); })
+        .Field("luaScriptPath", &LuaUIBase::luaScriptPath);
+    LuaClass<BridgeUIBase>(lua, "BridgeUIBase")
+        .EngineType(BridgeUIBase::kTypeName)
+        .Property("UIName", [](BridgeUIBase& w) { return w.UIName(); })
+        .Property("UniqueId", [](BridgeUIBase& w) { return w.UniqueId(); })
+        .Field("LuaClass", &BridgeUIBase::LuaClass)
+        .Field("SerializeData", &BridgeUIBase::SerializeData)
+        .Method("RegisterUpdate", &BridgeUIBase::RegisterUpdate);
+}
+
 }  // namespace
 
 void PublishLuaBindings(engine::LuaState& lua) {
@@ -251,6 +272,7 @@ void PublishLuaBindings(engine::LuaState& lua) {
     PublishAccountAndConfig(lua);
     PublishLuaHost(lua);
     PublishApi(lua);
+    PublishWindows(lua);
 }
 
 }  // namespace services

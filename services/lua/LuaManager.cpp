@@ -1,12 +1,17 @@
 #include "services/lua/LuaManager.h"
 
+#include <algorithm>
+#include <lua.hpp>
 #include <stdexcept>
 
+#include "framework/hooks/WindowScriptsHook.h"
+#include "framework/windows/BridgeUIBase.h"
 #include "platform/core/Debug.h"
 #include "platform/core/MonoBehaviour.h"
 #include "platform/lua/LuaNativeModules.h"
 #include "platform/lua/LuaRoutine.h"
 #include "platform/lua/LuaScriptLoader.h"
+#include "platform/lua/LuaStack.h"
 #include "platform/lua/LuaState.h"
 #include "services/config/Configs.h"
 #include "services/lua/LuaBindings.h"
@@ -53,6 +58,7 @@ void LuaManager::InitLuaManager(engine::MonoBehaviour* mb, const std::string& fi
         loader->AddSearchPath(findpath);
         if (isbuild) DoFile("Classloader.lua");
         else StartMain();
+        InstallWindowScripts();
     } catch (...) {
         Close();
         throw;
@@ -80,6 +86,90 @@ void LuaManager::ClearLifecycle() {
 void LuaManager::StartLua() {
     ClearLifecycle();
     StartMain();
+    InstallWindowScripts();
+}
+
+namespace {
+
+// The array the scripts' bind function gets for a bridged window's objects (nil when it has none).
+engine::Value ObjectArray(engine::LuaState& lua, const std::vector<engine::Ref<engine::Object>>& objects) {
+    if (objects.empty()) return {};
+    engine::LuaRef table = lua.NewTable();
+    lua_State* L = lua.L();
+    engine::CheckStack(L, 3);
+    table.Push(L);
+    lua_Integer i = 0;
+    for (const auto& o : objects) {
+        engine::PushValue(L, engine::Value(o));
+        lua_rawseti(L, -2, ++i);
+    }
+    lua_pop(L, 1);
+    return table.ToValue();
+}
+
+}  // namespace
+
+std::optional<std::vector<framework::WindowScriptsHook::ConfigEntry>> LuaManager::LuaUIConfig() {
+    if (!lua) return std::nullopt;
+    engine::LuaRef config = lua->Global("LuaUIConfig");
+    if (!config.isTable()) return std::nullopt;
+    std::vector<framework::WindowScriptsHook::ConfigEntry> entries;
+    lua_State* L = lua->L();
+    engine::CheckStack(L, 6);
+    config.Push(L);
+    const int t = lua_gettop(L);
+    lua_pushnil(L);
+    try {
+        while (lua_next(L, t) != 0) {
+            // Only text keys name windows; anything else in the table is not a window entry.
+            if (lua_type(L, -2) == LUA_TSTRING) {
+                framework::WindowScriptsHook::ConfigEntry e;
+                e.name = lua_tostring(L, -2);
+                if (lua_istable(L, -1)) {
+                    lua_rawgeti(L, -1, 1);
+                    e.templatePath = engine::ToValue(L, -1);
+                    lua_rawgeti(L, -2, 2);
+                    e.scriptPath = engine::ToValue(L, -1);
+                    lua_pop(L, 2);
+                }
+                entries.push_back(std::move(e));
+            }
+            lua_pop(L, 1);
+        }
+    } catch (...) {
+        lua_settop(L, t - 1);
+        throw;
+    }
+    lua_settop(L, t - 1);
+    // A Lua table has no order of its own: by name, so a duplicate is always found the same way.
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return entries;
+}
+
+engine::LuaRef LuaManager::WindowFunction(std::string_view name) {
+    const std::pair<std::string_view, engine::LuaRef*> functions[] = {
+        {"Awake", &funcAwake},         {"OnEnable", &funcEnable},   {"Start", &funcStart},
+        {"OnDisable", &funcDisable},   {"OnDestroy", &funcDestroy}, {"SetParam", &funcSetParam},
+    };
+    for (const auto& [n, f] : functions)
+        if (n == name) return *f;
+    return {};
+}
+
+void LuaManager::InstallWindowScripts() {
+    framework::WindowScriptsHook::Scripts scripts;
+    scripts.luaUIConfig = [] { return Instance()->LuaUIConfig(); };
+    scripts.windowFunction = [](std::string_view name) { return WindowFunction(name); };
+    scripts.bindLua = [](const engine::Value& window, const std::string& luaClass, const engine::Value& serializeData,
+                         const engine::Value& serializeObjects) {
+        auto& self = *Instance();
+        engine::Value objects = serializeObjects;
+        if (objects.isNil())
+            if (auto* bridged = window.As<framework::BridgeUIBase>())
+                objects = ObjectArray(self.State(), bridged->SerializeObjects);
+        return self.BindLua(window, luaClass, serializeData, objects);
+    };
+    framework::WindowScriptsHook::Install(std::move(scripts));
 }
 
 void LuaManager::DoFile(const std::string& fileName) {
@@ -125,6 +215,8 @@ std::string LuaManager::GetAddPlayMode() {
 }
 
 void LuaManager::Close() {
+    // Windows made from now on find no scripts; the event dispatch goes with them.
+    framework::WindowScriptsHook::Reset();
     // The state first: every reference into it reads dead from here on.
     lua.reset();
     bindFn_.reset();

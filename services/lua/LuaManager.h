@@ -2,12 +2,18 @@
 // The client's one Lua state: it picks the script loader (package mode reads the hall package,
 // directory mode the Lua folders), opens lua-cjson and LuaSocket's native parts, publishes the
 // client's bindings, runs the first script and keeps the window lifecycle functions the Lua
-// window base calls. Close disposes the state and every reference into it; InitLuaManager may
-// then start again on the same instance. Main thread only.
+// window base calls. Once the scripts have started it hands the windows their window table,
+// steps and bind function (WindowScriptsHook); Close takes them back, disposes the state and
+// every reference into it; InitLuaManager may then start again on the same instance. Main
+// thread only.
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/core/Singleton.h"
+#include "framework/hooks/WindowScriptsHook.h"
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
 #include "platform/lua/LuaRef.h"
@@ -60,12 +66,21 @@ public:
     std::string GetAddPlayMode();
     void Close();
 
+    // The scripts' window table "LuaUIConfig" (name -> {template path, script path}), entries by
+    // name; nullopt when there is no state or no such table.
+    std::optional<std::vector<framework::WindowScriptsHook::ConfigEntry>> LuaUIConfig();
+    // The cached "LuaUIManager.<name>" function of a window step; empty for any other name.
+    static engine::LuaRef WindowFunction(std::string_view name);
+
     // The bindings table: the scripts' bind function is its field "bind".
     static constexpr const char* kBindingsTable = "engine";
 
 private:
     engine::LuaState& State();
     void ClearLifecycle();
+    // Hands the window table, the window steps and the bind function to the windows
+    // (WindowScriptsHook), once the scripts have started.
+    void InstallWindowScripts();
     engine::LuaRef bindFn_;
     engine::LuaRef isIEnumeratorFn_;
 };

@@ -2,6 +2,7 @@
 require("System")
 require("LuaUIManager")
 require("Bind")
+require("LuaUIConfig")
 local GameData = require("Data/GameData")
 
 HallStarts = (HallStarts or 0) + 1

@@ -1,0 +1,100 @@
+#include "framework/windows/CSUIBase.h"
+
+#include "framework/events/Notification.h"
+#include "framework/timers/Timer.h"
+#include "framework/windows/ButtonListener.h"
+#include "framework/windows/UIDialogAni.h"
+#include "framework/windows/UIObjects.h"
+#include "platform/ui/Button.h"
+
+namespace framework {
+
+void CSUIBase::Awake() {
+    UIBase::Awake();
+    _outUI.clear();
+    auto* objects = GetComponent<UIObjects>();
+    if (!objects) return;
+    const auto& nodes = objects->Objects();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        // Parallel lists: a node without a name has nothing to be found by.
+        if (i >= objects->NameList.size()) break;
+        const std::string& name = objects->NameList[i];
+        if (!_outUI.emplace(name, nodes[i]).second)
+            throw std::invalid_argument("CSUIBase " + UIName() + ": the node name '" + name + "' is used twice");
+    }
+}
+
+engine::GameObject* CSUIBase::operator[](const std::string& name) const {
+    auto it = _outUI.find(name);
+    return it == _outUI.end() ? nullptr : it->second.get();
+}
+
+void CSUIBase::ShowNode(const std::string& name) {
+    if (auto* node = (*this)[name]) node->SetActive(true);
+}
+
+void CSUIBase::HideNode(const std::string& name) {
+    if (auto* node = (*this)[name]) node->SetActive(false);
+}
+
+void CSUIBase::AddButtonListener(engine::GameObject* node, Action action) {
+    if (!node) return;
+    ButtonListener::AddListener(node->GetComponent<engine::Button>(), std::move(action));
+}
+
+void CSUIBase::BtnOnClick(const std::string& name, Action action) {
+    if (_actionMap.count(name))
+        throw std::invalid_argument("CSUIBase " + UIName() + ": the button '" + name + "' already has a click action");
+    engine::GameObject* node = (*this)[name];
+    auto* button = node ? node->GetComponent<engine::Button>() : nullptr;
+    if (!button) throw std::out_of_range("CSUIBase " + UIName() + ": no button named '" + name + "'");
+    const int id = button->onClick.AddListener(std::move(action));
+    _actionMap.emplace(name, ClickRecord{engine::Ref<engine::Button>(button), id});
+}
+
+void CSUIBase::BtnOffClick(const std::string& name, const Action&) {
+    auto it = _actionMap.find(name);
+    if (it == _actionMap.end()) return;
+    if (auto* button = it->second.button.get()) button->onClick.RemoveListener(it->second.listenerId);
+    _actionMap.erase(it);
+}
+
+std::shared_ptr<TimerEvent> CSUIBase::CreateTimer(float interval, int count, std::function<void()> callback) {
+    auto timer = Timer::CallBackOfIntervalTimer(interval, false, count, UIName(), std::move(callback));
+    _timeEventList.push_back(timer);
+    return timer;
+}
+
+engine::Component* CSUIBase::CachedComponent(const std::string& name, const char* typeName,
+                                             engine::Component* (*find)(engine::GameObject&)) {
+    auto node = _outUI.find(name);
+    if (node == _outUI.end()) throw std::out_of_range("CSUIBase " + UIName() + ": no node named '" + name + "'");
+    const std::string key = name + "_" + typeName;
+    auto it = _uiCmpCache.find(key);
+    if (it == _uiCmpCache.end()) {
+        engine::GameObject* go = node->second.get();
+        it = _uiCmpCache.emplace(key, engine::Ref<engine::Component>(go ? find(*go) : nullptr)).first;
+    }
+    return it->second.get();
+}
+
+void CSUIBase::OnEnable() {
+    UIDialogAni::PlayOpenAni(this, AniType, [this] { OpenAniEnd(); });
+}
+
+void CSUIBase::OnDisable() {
+    UIDialogAni::PlayCloseAni(this, AniType, [this] { CloseAniEnd(); });
+}
+
+void CSUIBase::OnDestroy() {
+    UIBase::OnDestroy();
+    auto timers = std::move(_timeEventList);
+    _timeEventList.clear();
+    for (auto& t : timers) Timer::DestroyTimer(t, false);
+    Notification::RemoveAll(this);
+    for (auto& [name, record] : _actionMap)
+        if (auto* button = record.button.get()) button->onClick.RemoveListener(record.listenerId);
+    _actionMap.clear();
+}
+
+}  // namespace framework
