@@ -10,6 +10,7 @@
 #include "framework/hooks/WindowAssetsHook.h"
 #include "framework/hooks/WindowScriptsHook.h"
 #include "framework/logging/MJDebug.h"
+#include "framework/ui/PointerSerializers.h"
 #include "framework/windows/MCanvasScaler.h"
 #include "framework/windows/UIBase.h"
 #include "framework/windows/UIBgManager.h"
@@ -17,7 +18,7 @@
 #include "framework/windows/UIDepth.h"
 #include "framework/windows/UILayerManager.h"
 #include "framework/windows/UIStackManager.h"
-#include "framework/windows/WindowSerializers.h"
+#include "framework/windows/WindowClassSerializers.h"
 #include "platform/assets/Prefab.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Application.h"
@@ -131,8 +132,10 @@ UIBase* WindowOf(engine::GameObject* go) {
 UIManager* UIManager::Instance() {
     EnsureResetHook();
     if (UIManager* m = _instance.get()) return m;
-    // Windows come from templates; their components must be known to the template reader.
-    static const bool registered = (engine::RegisterUiComponents(), RegisterWindowComponents(), true);
+    // Windows come from templates; every component a window template may carry must be known to
+    // the template reader.
+    static const bool registered =
+        (engine::RegisterUiComponents(), RegisterWindowClasses(), RegisterPointerComponents(), true);
     (void)registered;
     engine::GameObject* go = engine::CreateUIObject("UICanvas1");
     LayerManager = go->AddComponent<UILayerManager>();
