@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/client/HallScriptsStep.h"
+#include "apps/client/HallWindowStep.h"
 #include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
 #include "apps/devserver/HallServer.h"
@@ -32,6 +33,7 @@ using services::LoginManager;
 
 namespace {
 constexpr double kLoginBudgetSeconds = 45;  // two requests of 10 s, a connect and its retry
+constexpr double kWindowBudgetSeconds = 5;  // templates come from the local package
 int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 }  // namespace
 
@@ -126,6 +128,22 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
             bound = false;
         }
     }
+    // With the hall's scripts running, the hall's first windows open as after a login.
+    HallWindowStep windows;
+    if (scripts.started() && bound) {
+        windows.Open();
+        driver.RunUntil(Frames(kWindowBudgetSeconds), [&] {
+            pump();
+            return windows.Arrived();
+        });
+        if (windows.Arrived()) {
+            Step("window stack:");
+            for (const auto& line : windows.StackLines()) Step("  " + line);
+        } else {
+            std::fprintf(stderr, "client: the hall's windows did not arrive within %.0f s\n", kWindowBudgetSeconds);
+            bound = false;
+        }
+    }
     if (bound) {
         for (int i = 0; i < Frames(login.seconds); ++i) {
             driver.Frame();
@@ -140,6 +158,7 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
     beat->StopHeartBeat();
     socket->DisConnect();
     Step("disconnected");
+    windows.Close();
     if (scripts.started()) scripts.Stop();
     Notification::RemoveAll(&owner);
     StopClient();
