@@ -8,6 +8,7 @@
 
 #include "framework/events/Notification.h"
 #include "framework/timers/Timer.h"
+#include "framework/windows/ButtonListener.h"
 #include "framework/windows/CSUIBase.h"
 #include "framework/windows/UIDialogAni.h"
 #include "framework/windows/UIManager.h"
@@ -134,6 +135,53 @@ TEST_F(CSUIBaseTest, BtnOnClickRecordsOneActionPerNameAndBtnOffClickRemovesIt) {
     EXPECT_EQ(button->onClick.GetListenerCount(), 0u);
     w->BtnOnClick("ok", [&] { ++clicks; });  // the name is free again
     EXPECT_EQ(w->clickActionCount(), 1u);
+}
+
+TEST_F(CSUIBaseTest, AddButtonListenerWiresTheNodesButtonAddingOneWhenMissing) {
+    struct Case {
+        const char* what;
+        bool hasButton;
+    };
+    const Case cases[] = {{"a node with a button", true}, {"a node without one", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        framework::ButtonListener::Reset();
+        auto* go = MakeWindow("W", {"Ok"}, {"ok"});
+        auto* node = go->transform()->Find("Ok")->gameObject();
+        if (c.hasButton) node->AddComponent<engine::Button>()->onClick.AddListener([] { FAIL() << "not replaced"; });
+        auto* w = go->AddComponent<CSUIBase>();
+        go->SetActive(true);
+        int clicks = 0;
+        w->AddButtonListener(node, [&] { ++clicks; });
+        auto* button = node->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->onClick.GetListenerCount(), 1u);
+        button->onClick.Invoke();
+        EXPECT_EQ(clicks, 1);
+        w->AddButtonListener(nullptr, [&] { ++clicks; });  // nothing to wire
+    }
+}
+
+TEST_F(CSUIBaseTest, TimersThatEndedBeforeTheWindowAreNotDestroyedAgain) {
+    auto* go = MakeWindow("W", {}, {});
+    auto* w = go->AddComponent<CSUIBase>();
+    go->SetActive(true);
+    int fired = 0;
+    for (int i = 0; i < 3; ++i) w->CreateTimer(0.1f, 1, [&] { ++fired; });  // one call each
+    auto byHand = w->CreateTimer(0.1f, 0, [&] { fired += 100; });
+    framework::Timer::DestroyTimer(byHand);
+    for (int i = 0; i < 10; ++i) {
+        engine::Engine::Tick(0.02f);
+        framework::Timer::Update();
+    }
+    ASSERT_EQ(fired, 3);
+    w->CreateTimer(5, 0, [] {});
+    EXPECT_EQ(w->timerCount(), 1u);  // only the running one is kept
+    engine::Debug::Capture capture;
+    engine::Destroy(go);
+    Frames(1);
+    EXPECT_EQ(capture.Count(engine::LogType::Warning), 0u);
+    EXPECT_FALSE(framework::Timer::GetIsExistTimer("W"));
 }
 
 TEST_F(CSUIBaseTest, GetUIComponentCachesUnderNameAndTypeIncludingAMiss) {

@@ -39,7 +39,10 @@ void CSUIBase::HideNode(const std::string& name) {
 
 void CSUIBase::AddButtonListener(engine::GameObject* node, Action action) {
     if (!node) return;
-    ButtonListener::AddListener(node->GetComponent<engine::Button>(), std::move(action));
+    // A node without a button gets one, so the action is wired rather than silently dropped.
+    auto* button = node->GetComponent<engine::Button>();
+    if (!button) button = node->AddComponent<engine::Button>();
+    ButtonListener::AddListener(button, std::move(action));
 }
 
 void CSUIBase::BtnOnClick(const std::string& name, Action action) {
@@ -61,6 +64,9 @@ void CSUIBase::BtnOffClick(const std::string& name, const Action&) {
 
 std::shared_ptr<TimerEvent> CSUIBase::CreateTimer(float interval, int count, std::function<void()> callback) {
     auto timer = Timer::CallBackOfIntervalTimer(interval, false, count, UIName(), std::move(callback));
+    // Timers that ran out or were destroyed meanwhile are dropped, so a window that keeps
+    // making short timers does not keep every one of them.
+    std::erase_if(_timeEventList, [](const std::shared_ptr<TimerEvent>& t) { return !t || !t->live(); });
     _timeEventList.push_back(timer);
     return timer;
 }
@@ -90,7 +96,9 @@ void CSUIBase::OnDestroy() {
     UIBase::OnDestroy();
     auto timers = std::move(_timeEventList);
     _timeEventList.clear();
-    for (auto& t : timers) Timer::DestroyTimer(t, false);
+    // Only those still running: the timer list would report the others as unknown.
+    for (auto& t : timers)
+        if (t && t->live()) Timer::DestroyTimer(t, false);
     Notification::RemoveAll(this);
     for (auto& [name, record] : _actionMap)
         if (auto* button = record.button.get()) button->onClick.RemoveListener(record.listenerId);
