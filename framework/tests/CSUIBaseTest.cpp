@@ -263,6 +263,38 @@ TEST_F(CSUIBaseTest, ReopeningRestartsTheAnimationSoOnlyTheLastOneIsAnnounced) {
     EXPECT_EQ(log, (std::vector<std::string>{"EVENT_DIALOG_OPEN_ANI_END:Notice", "OpenAniEnd"}));
 }
 
+TEST_F(CSUIBaseTest, AWindowDestroyedByItsAnimationEventGetsNoEndStep) {
+    struct Case {
+        const char* what;
+        const char* event;
+        bool closeFirst;
+    };
+    const Case cases[] = {
+        {"open", UIDialogAniEvents::EVENT_DIALOG_OPEN_ANI_END, false},
+        {"close", UIDialogAniEvents::EVENT_DIALOG_CLOSE_ANI_END, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_.clear();
+        auto* go = MakeDialog("Notice", UI_ANI_TYPE::ScaleAni);
+        go->SetActive(true);
+        if (c.closeFirst) {
+            Frames(30, 0.01f);
+            go->SetActive(false);
+            log_.clear();
+        }
+        engine::Ref<engine::GameObject> victim(go);
+        Notification::Listen(c.event, framework::Callback::Anonymous([victim](const engine::Args&) {
+                                 engine::DestroyImmediate(victim.get());
+                             }),
+                             &victim);
+        Frames(30, 0.01f);
+        EXPECT_FALSE(victim);
+        EXPECT_EQ(log_, std::vector<std::string>{std::string(c.event) + ":Notice"});
+        Notification::RemoveAll(&victim);
+    }
+}
+
 TEST_F(CSUIBaseTest, DestructionRemovesClickActionsTimersAndBusRegistrations) {
     // The button lives outside the window, so only the window's clean-up can take its action off.
     auto* outside = engine::GameObject::Create("SharedButton");

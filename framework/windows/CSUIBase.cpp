@@ -84,12 +84,17 @@ engine::Component* CSUIBase::CachedComponent(const std::string& name, const char
     return it->second.get();
 }
 
+// The end event's listeners may destroy the window at once; its end step then is not run.
 void CSUIBase::OnEnable() {
-    UIDialogAni::PlayOpenAni(this, AniType, [this] { OpenAniEnd(); });
+    UIDialogAni::PlayOpenAni(this, AniType, [self = engine::Ref<CSUIBase>(this)] {
+        if (self) self->OpenAniEnd();
+    });
 }
 
 void CSUIBase::OnDisable() {
-    UIDialogAni::PlayCloseAni(this, AniType, [this] { CloseAniEnd(); });
+    UIDialogAni::PlayCloseAni(this, AniType, [self = engine::Ref<CSUIBase>(this)] {
+        if (self) self->CloseAniEnd();
+    });
 }
 
 void CSUIBase::OnDestroy() {
