@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/tests/WindowTestKit.h"
+#include "framework/utils/Util.h"
 #include "framework/windows/UIDepth.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -238,25 +239,83 @@ TEST_F(UIBaseTest, TemplateFieldsSurviveACopyAndBadValuesAreReported) {
     EXPECT_TRUE(capture->Contains(engine::LogType::Error, "\"ui_effect\": unknown value"));
 }
 
-TEST_F(UIBaseTest, TheNotchFitMovesTheSidesInByTheUnsafeInsetsAndFollowsTheScreen) {
+// The notch shift moves the window's direct children (not the window's own rect, which the
+// manager stretches over its canvas after creation). Positions are anchored positions, which a
+// change of the window's own size leaves alone.
+TEST_F(UIBaseTest, TheNotchFitShiftsTheDirectChildrenAndUndoesItWhenTheNotchIsGone) {
     engine::Screen::SetResolution(2400, 1080);
-    engine::Screen::SetSafeArea({80, 0, 2240, 1080});  // 80 px notch left and right
+    engine::Screen::SetSafeArea({40, 0, 2320, 1080});  // dw = 80: shift 80 / 2 + 15 = 55
     auto* go = engine::CreateUIObject("Shop");
     go->SetActive(false);
+    auto child = [&](const char* name, float lo, float hi) {
+        auto* c = engine::CreateUIObject(name, go->transform());
+        auto* rt = static_cast<engine::RectTransform*>(c->transform());
+        rt->set_anchorMin({lo, 0.5f});
+        rt->set_anchorMax({hi, 0.5f});
+        rt->set_sizeDelta({200, 100});
+        rt->set_anchoredPosition({10, 0});
+        return rt;
+    };
+    auto* left = child("left", 0, 0);
+    auto* right = child("right", 1, 1);
+    auto* wide = child("wide", 0, 1);
+    auto* centre = child("centre", 0.5f, 0.5f);
+    auto* deep = engine::CreateUIObject("deep", left);  // not a direct child: untouched
+    static_cast<engine::RectTransform*>(deep->transform())->set_anchorMin({0, 0});
+    static_cast<engine::RectTransform*>(deep->transform())->set_anchorMax({0, 0});
     auto* ui = go->AddComponent<UIBase>();
     ui->isLiuHaiFit = true;
-    auto* rt = static_cast<engine::RectTransform*>(go->transform());
-    rt->Stretch();
     go->SetActive(true);
-    EXPECT_EQ(ui->OldMove, (std::array<int, 2>{80, 80}));
-    EXPECT_EQ(rt->offsetMin().x, 80);
-    EXPECT_EQ(rt->offsetMax().x, -80);
+    static_cast<engine::RectTransform*>(go->transform())->Stretch();  // as the manager places it
+
+    struct Expect {
+        engine::RectTransform* rt;
+        float x, width;
+    };
+    auto check = [](const char* when, std::initializer_list<Expect> cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(when) + ": " + c.rt->gameObject()->name());
+            EXPECT_EQ(c.rt->anchoredPosition().x, c.x);
+            EXPECT_EQ(c.rt->sizeDelta().x, c.width);
+        }
+    };
+    EXPECT_EQ(ui->OldMove, (std::array<int, 2>{55, 1}));
+    check("shifted", {{left, 65, 200}, {right, -40, 200}, {wide, 12, 95}, {centre, 10, 200}});
+    EXPECT_EQ(static_cast<engine::RectTransform*>(deep->transform())->anchoredPosition().x, 0);
+
+    // Another notch: only the difference is applied; right-anchored children stay where they are.
     engine::Screen::SetResolution(2400, 1000);
-    engine::Screen::ClearSafeArea();  // a screen without a notch
+    engine::Screen::SetSafeArea({60, 0, 2280, 1000});  // dw = 120: shift 75, delta 20
+    Frames(1);
+    EXPECT_EQ(ui->OldMove, (std::array<int, 2>{75, 1}));
+    check("moved on", {{left, 85, 200}, {right, -40, 200}, {wide, 22, 75}, {centre, 10, 200}});
+
+    // A screen without a notch undoes the last shift.
+    engine::Screen::SetResolution(2400, 1080);
+    engine::Screen::ClearSafeArea();
     Frames(1);
     EXPECT_EQ(ui->OldMove, (std::array<int, 2>{0, 0}));
-    EXPECT_EQ(rt->offsetMin().x, 0);
-    EXPECT_EQ(rt->offsetMax().x, 0);
+    check("undone", {{left, 10, 200}, {right, 10, 200}, {wide, 22 - (75 / 2 - 25), 200}, {centre, 10, 200}});
+}
+
+TEST_F(UIBaseTest, TheNotchShiftNeedsAWideScreenWithANotch) {
+    struct Case {
+        int w, h;
+        engine::Rect safe;
+        std::array<int, 2> result;
+    } cases[] = {
+        {1920, 1080, {40, 0, 1840, 1080}, {0, 1}},  // ratio 1.777: not wide enough
+        {2400, 1080, {0, 0, 2400, 1080}, {0, 1}},   // no notch
+        {2000, 1080, {20, 0, 1960, 1080}, {35, 1}},  // ratio 1.85: shift, no right move above 2:1 only
+        {1000, 0, {0, 0, 900, 0}, {0, 1}},          // no height
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine::Screen::SetResolution(c.w, c.h);
+        engine::Screen::SetSafeArea(c.safe);
+        auto* ui = engine::CreateUIObject("W")->AddComponent<UIBase>();
+        EXPECT_EQ(Util::liuhaiScaler(ui, 0, 1), c.result);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "framework/windows/NotchFit.h"
+#include "framework/utils/Util.h"
 #include "framework/windows/UIDepth.h"
 #include "framework/windows/UIManager.h"
 #include "framework/windows/UIStackManager.h"
@@ -70,7 +70,7 @@ void UIBase::LateUpdate() {
     ApplyNotchFit();
 }
 
-void UIBase::ApplyNotchFit() { OldMove = NotchFit::Apply(*this, OldMove); }
+void UIBase::ApplyNotchFit() { OldMove = Util::liuhaiScaler(this, OldMove[0], OldMove[1]); }
 
 void UIBase::OnDestroy() {
     CleanTween(false);

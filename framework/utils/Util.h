@@ -1,0 +1,20 @@
+#pragma once
+// The framework's static helpers that scripts and windows call by name. Main thread only.
+#include <array>
+
+namespace framework {
+
+class UIBase;
+
+class Util {
+public:
+    // Moves the window's direct children clear of the screen's notch (Screen::safeArea) on wide
+    // screens (width / height above 1.78): left-anchored ones right by the shift, stretched ones
+    // narrowed from the left by the shift and from the right by 50, right-anchored ones left by
+    // 50 on screens wider than 2:1. OldMove and is_rightmove are the previous result, so a later
+    // call applies only the difference, or undoes the shift once the notch is gone. Returns
+    // [shift, right-moved flag].
+    static std::array<int, 2> liuhaiScaler(UIBase* ui, int OldMove = 0, int is_rightmove = 0);
+};
+
+}  // namespace framework
