@@ -222,6 +222,41 @@ TEST_P(UIManagerTest, KeptWindowsLeaveTheListsAndOpenOnlyOnce) {
     EXPECT_EQ(UIManager::GetDotDestroySceneObject("Shop"), nullptr);
 }
 
+TEST_P(UIManagerTest, AClosedKeptWindowStaysOutOfTheCacheAndSurvivesASceneChange) {
+    UIManager::createDontDestroyUI("Shop", {}, {});
+    Frames(1);
+    engine::Ref<engine::GameObject> kept(UIManager::GetDotDestroySceneObject("Shop"));
+    ASSERT_TRUE(kept);
+    UIBase* ui = kept->GetComponent<UIBase>();
+    // Closed by its own button, by the back key (it stays on its stack) and moved out.
+    for (auto close : {+[](UIBase* w) { UIManager::CloseUI(w); }, +[](UIBase*) { UIManager::CloseLastUI(UIType::NormalUI); },
+                       +[](UIBase* w) { UIManager::OutUI(w); }}) {
+        close(ui);
+        EXPECT_EQ(UIManager::GetHideUI("Shop"), nullptr);
+        EXPECT_FALSE(UIManager::IsExitUI("Shop"));
+    }
+    UIManager::Instance()->Destroy();  // a scene change destroys the hidden windows only
+    Frames(1);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(UIManager::GetDotDestroySceneObject("Shop"), kept.get());
+}
+
+TEST_P(UIManagerTest, TwoKeptOpensOfOneNameKeepOneWindow) {
+    int calls = 0;
+    UIManager::createDontDestroyUI("Shop", [&](UIBase*) { ++calls; }, {});
+    UIManager::createDontDestroyUI("Shop", [&](UIBase*) { ++calls; }, {});  // before the first arrived
+    Frames(1);
+    engine::Ref<engine::GameObject> kept(UIManager::GetDotDestroySceneObject("Shop"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(calls, 1);
+    Frames(1);
+    // Every window of the name is the kept one, so releasing the kept windows leaves none behind.
+    EXPECT_EQ(engine::FindObjectsOfType<RecordingWindow>(true).size(), 1u);
+    UIManager::DestroyDDstryUI();
+    Frames(1);
+    EXPECT_TRUE(engine::FindObjectsOfType<RecordingWindow>(true).empty());
+}
+
 TEST_P(UIManagerTest, OpeningAKeptNameCopiesTheKeptWindowWithoutALoad) {
     UIManager::createDontDestroyUI("Shop", {}, {});
     Frames(1);

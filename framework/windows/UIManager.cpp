@@ -333,6 +333,13 @@ void UIManager::createDontDestroyUI(const std::string& name, UILoadDelegate onLo
     OpenUIAsyn(
         name,
         [name, onLoaded = std::move(onLoaded)](UIBase* ui) {
+            // Two requests before the first arrival: one window is kept, the other would be
+            // kept by no record and outlive every release.
+            if (engine::GameObject* kept = LiveKept(name); kept && kept != ui->gameObject()) {
+                DestroyUI(ui);
+                MJDebug::Log(kCreateFailed, {name});
+                return;
+            }
             KeepAcrossLoads(ui, name);
             if (onLoaded) onLoaded(ui);
         },
@@ -372,7 +379,8 @@ template <class Leave>
 void CloseSteps(UIBase* ui, Leave&& leave) {
     if (!ui || ui->isDestroy) return;
     UIManager::RemoveUIFromOpenList(ui);
-    UIManager::AddHideUIList(ui);
+    // A kept window stays out of the cache: a scene change destroys what is cached.
+    if (LiveKept(ui->UIName()) != ui->gameObject()) UIManager::AddHideUIList(ui);
     if (UIManager::LayerManager) UIManager::LayerManager->OnUIClose(ui);
     if (UIManager::StackManager) UIManager::StackManager->OnUIClose(ui);
     else UIStackManager::RemoveWindow(ui);
