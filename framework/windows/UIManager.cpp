@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "framework/events/Notification.h"
 #include "framework/hooks/UIManagerHook.h"
@@ -47,19 +48,34 @@ void EnsureResetHook() {
 // The tables are static and may be filled before the first manager exists.
 [[maybe_unused]] const bool kResetHooked = (EnsureResetHook(), true);
 
-bool Holds(const UIManager::UIList& list, const UIBase* ui) {
-    return std::any_of(list.begin(), list.end(), [ui](const auto& r) { return r.get() == ui; });
+// Which windows each of the two maps holds, by identity: list cells of one template run into
+// the thousands, and adding or removing one must not walk the list of its name. Cleared with
+// the maps.
+std::unordered_set<const void*>& Listed(const UIManager::UIMap& map) {
+    static std::unordered_set<const void*> open, hidden;
+    return &map == &UIManager::_openUIs ? open : hidden;
 }
 
 void Append(UIManager::UIMap& map, UIBase* ui) {
-    UIManager::UIList& list = map[ui->UIName()];
-    if (!Holds(list, ui)) list.emplace_back(ui);
+    if (Listed(map).insert(ui->life().get()).second) map[ui->UIName()].emplace_back(ui);
 }
 
 bool Erase(UIManager::UIMap& map, UIBase* ui) {
+    const void* id = ui->life().get();
+    if (Listed(map).erase(id) == 0) return false;
     auto it = map.find(ui->UIName());
-    if (it == map.end()) return false;
-    return std::erase_if(it->second, [ui](const auto& r) { return r.get() == ui; }) > 0;
+    if (it == map.end()) return true;
+    UIManager::UIList& list = it->second;
+    // Cells come and go at the ends: shown from the front of the cache, closed in order.
+    if (!list.empty() && list.back().identity() == id) list.pop_back();
+    else if (!list.empty() && list.front().identity() == id) list.pop_front();
+    else std::erase_if(list, [id](const auto& r) { return r.identity() == id; });
+    return true;
+}
+
+void ClearMap(UIManager::UIMap& map) {
+    map.clear();
+    Listed(map).clear();
 }
 
 UIBase* FirstLive(const UIManager::UIMap& map, const std::string& name) {
@@ -76,8 +92,8 @@ UIManager::UIList ListOf(const UIManager::UIMap& map, const std::string& name) {
     return it == map.end() ? UIManager::UIList{} : it->second;
 }
 
-template <class Fn>
-void LastToFirst(const UIManager::UIList& list, Fn&& fn) {
+template <class List, class Fn>
+void LastToFirst(const List& list, Fn&& fn) {
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (UIBase* ui = it->get()) fn(ui);
 }
@@ -177,8 +193,8 @@ void UIManager::OnDestroy() {
 void UIManager::ResetState() {
     UIConfig.clear();
     LuaScriptConfigs.clear();
-    _openUIs.clear();
-    _hideUIs.clear();
+    ClearMap(_openUIs);
+    ClearMap(_hideUIs);
     _OpenAsynUITag.clear();
     _dotDestroyOnLoadUIs.clear();
     StackManager.reset();
@@ -538,7 +554,7 @@ namespace {
 void DestroyEvery(UIManager::UIMap& map) {
     const UIManager::UIMap copy = map;
     for (const auto& [name, list] : copy) LastToFirst(list, [](UIBase* ui) { UIManager::DestroyUI(ui); });
-    map.clear();
+    ClearMap(map);
 }
 }  // namespace
 
