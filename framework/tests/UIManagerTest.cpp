@@ -241,6 +241,22 @@ TEST_P(UIManagerTest, AClosedKeptWindowStaysOutOfTheCacheAndSurvivesASceneChange
     EXPECT_EQ(UIManager::GetDotDestroySceneObject("Shop"), kept.get());
 }
 
+TEST_P(UIManagerTest, KeepingAWindowTakesOnlyThatWindowAcrossASceneLoad) {
+    engine::Ref<UIBase> shop(Open("Shop"));
+    UIManager::createDontDestroyUI("Bag", {}, {});
+    Frames(1);
+    engine::Ref<engine::GameObject> kept(UIManager::GetDotDestroySceneObject("Bag"));
+    ASSERT_TRUE(kept);
+    engine::Ref<engine::GameObject> uiRoot(root);
+    EXPECT_EQ(root->scene(), &engine::SceneManager::GetActiveScene());
+    engine::SceneManager::RegisterScene("Next", [](engine::Scene&) {});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Next"));
+    Frames(1);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(uiRoot);  // the scene's windows, canvases and cameras go with it
+    EXPECT_FALSE(shop);
+}
+
 TEST_P(UIManagerTest, TwoKeptOpensOfOneNameKeepOneWindow) {
     int calls = 0;
     UIManager::createDontDestroyUI("Shop", [&](UIBase*) { ++calls; }, {});

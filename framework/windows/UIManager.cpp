@@ -339,6 +339,9 @@ void UIManager::OpenUIToParent(const std::string& name, engine::Transform* paren
 }
 
 void UIManager::KeepAcrossLoads(UIBase* ui, const std::string& name) {
+    // Only a root object outlives its scene alone: kept from under its canvas, it would take
+    // "UIRoot" and every window of the scene along. It keeps its place on screen.
+    if (ui->transform()->parent()) ui->transform()->SetParent(nullptr, true);
     engine::DontDestroyOnLoad(ui->gameObject());
     RemoveUIFromOpenList(ui);
     _dotDestroyOnLoadUIs[name] = ui->gameObject();
