@@ -54,6 +54,7 @@ TEST_P(UIManagerTest, AnOpenUniqueWindowOnlyGetsTheNewParameter) {
     RecordingWindow* shop = Open("Shop", "p1");
     ASSERT_NE(shop, nullptr);
     const size_t stack = StackSize(UIType::NormalUI);
+    const size_t layer = UIManager::LayerManager->GetUIs()[UIType::NormalUI].size();
     stateEvents.clear();
     bool called = false;
     UIManager::OpenUIAsyn("Shop", [&](UIBase*) { called = true; }, "p2");
@@ -62,6 +63,7 @@ TEST_P(UIManagerTest, AnOpenUniqueWindowOnlyGetsTheNewParameter) {
     ASSERT_EQ(shop->params.size(), 2u);
     EXPECT_EQ(shop->params[1], engine::Value("p2"));
     EXPECT_EQ(StackSize(UIType::NormalUI), stack);
+    EXPECT_EQ(UIManager::LayerManager->GetUIs()[UIType::NormalUI].size(), layer);
     EXPECT_TRUE(stateEvents.empty());
     EXPECT_EQ(assets.loads.size(), 1u);
     // Without a parameter nothing at all reaches the window.
