@@ -99,6 +99,25 @@ void BM_RelayerAnchorPlainWalk20Windows500Nodes(benchmark::State& state) {
 }
 BENCHMARK(BM_RelayerAnchorPlainWalk20Windows500Nodes)->Unit(benchmark::kMicrosecond);
 
+// List cells: n cells of one template taken from the cache, shown, and put back, per cell.
+// The per-cell time must stay flat as n grows.
+void BM_ListCellsShownAndPutBack(benchmark::State& state) {
+    SetUpScene();
+    auto* templ = engine::CreateUIObject("Row");
+    auto* row = templ->AddComponent<UIBase>();
+    row->uiType = UIType::ItemUI;
+    const int n = int(state.range(0));
+    std::vector<UIBase*> cells;
+    for (int i = 0; i < n; ++i) cells.push_back(UIManager::GetScrollItem(row));
+    for (auto _ : state) {
+        for (UIBase* c : cells) UIManager::CloseUI(c);
+        for (int i = 0; i < n; ++i) UIManager::InstantiateUI(row, {}, false);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_ListCellsShownAndPutBack)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -54,6 +54,7 @@ TEST_P(UIManagerTest, AnOpenUniqueWindowOnlyGetsTheNewParameter) {
     RecordingWindow* shop = Open("Shop", "p1");
     ASSERT_NE(shop, nullptr);
     const size_t stack = StackSize(UIType::NormalUI);
+    const size_t layer = UIManager::LayerManager->GetUIs()[UIType::NormalUI].size();
     stateEvents.clear();
     bool called = false;
     UIManager::OpenUIAsyn("Shop", [&](UIBase*) { called = true; }, "p2");
@@ -62,6 +63,7 @@ TEST_P(UIManagerTest, AnOpenUniqueWindowOnlyGetsTheNewParameter) {
     ASSERT_EQ(shop->params.size(), 2u);
     EXPECT_EQ(shop->params[1], engine::Value("p2"));
     EXPECT_EQ(StackSize(UIType::NormalUI), stack);
+    EXPECT_EQ(UIManager::LayerManager->GetUIs()[UIType::NormalUI].size(), layer);
     EXPECT_TRUE(stateEvents.empty());
     EXPECT_EQ(assets.loads.size(), 1u);
     // Without a parameter nothing at all reaches the window.
@@ -220,6 +222,57 @@ TEST_P(UIManagerTest, KeptWindowsLeaveTheListsAndOpenOnlyOnce) {
     EXPECT_EQ(assets.loads.size(), 1u);
     UIManager::RemoveDontDestroyUI("Shop");
     EXPECT_EQ(UIManager::GetDotDestroySceneObject("Shop"), nullptr);
+}
+
+TEST_P(UIManagerTest, AClosedKeptWindowStaysOutOfTheCacheAndSurvivesASceneChange) {
+    UIManager::createDontDestroyUI("Shop", {}, {});
+    Frames(1);
+    engine::Ref<engine::GameObject> kept(UIManager::GetDotDestroySceneObject("Shop"));
+    ASSERT_TRUE(kept);
+    UIBase* ui = kept->GetComponent<UIBase>();
+    // Closed by its own button, by the back key (it stays on its stack) and moved out.
+    for (auto close : {+[](UIBase* w) { UIManager::CloseUI(w); }, +[](UIBase*) { UIManager::CloseLastUI(UIType::NormalUI); },
+                       +[](UIBase* w) { UIManager::OutUI(w); }}) {
+        close(ui);
+        EXPECT_EQ(UIManager::GetHideUI("Shop"), nullptr);
+        EXPECT_FALSE(UIManager::IsExitUI("Shop"));
+    }
+    UIManager::Instance()->Destroy();  // a scene change destroys the hidden windows only
+    Frames(1);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(UIManager::GetDotDestroySceneObject("Shop"), kept.get());
+}
+
+TEST_P(UIManagerTest, KeepingAWindowTakesOnlyThatWindowAcrossASceneLoad) {
+    engine::Ref<UIBase> shop(Open("Shop"));
+    UIManager::createDontDestroyUI("Bag", {}, {});
+    Frames(1);
+    engine::Ref<engine::GameObject> kept(UIManager::GetDotDestroySceneObject("Bag"));
+    ASSERT_TRUE(kept);
+    engine::Ref<engine::GameObject> uiRoot(root);
+    EXPECT_EQ(root->scene(), &engine::SceneManager::GetActiveScene());
+    engine::SceneManager::RegisterScene("Next", [](engine::Scene&) {});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Next"));
+    Frames(1);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(uiRoot);  // the scene's windows, canvases and cameras go with it
+    EXPECT_FALSE(shop);
+}
+
+TEST_P(UIManagerTest, TwoKeptOpensOfOneNameKeepOneWindow) {
+    int calls = 0;
+    UIManager::createDontDestroyUI("Shop", [&](UIBase*) { ++calls; }, {});
+    UIManager::createDontDestroyUI("Shop", [&](UIBase*) { ++calls; }, {});  // before the first arrived
+    Frames(1);
+    engine::Ref<engine::GameObject> kept(UIManager::GetDotDestroySceneObject("Shop"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(calls, 1);
+    Frames(1);
+    // Every window of the name is the kept one, so releasing the kept windows leaves none behind.
+    EXPECT_EQ(engine::FindObjectsOfType<RecordingWindow>(true).size(), 1u);
+    UIManager::DestroyDDstryUI();
+    Frames(1);
+    EXPECT_TRUE(engine::FindObjectsOfType<RecordingWindow>(true).empty());
 }
 
 TEST_P(UIManagerTest, OpeningAKeptNameCopiesTheKeptWindowWithoutALoad) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "framework/events/Notification.h"
 #include "framework/hooks/UIManagerHook.h"
@@ -47,19 +48,34 @@ void EnsureResetHook() {
 // The tables are static and may be filled before the first manager exists.
 [[maybe_unused]] const bool kResetHooked = (EnsureResetHook(), true);
 
-bool Holds(const UIManager::UIList& list, const UIBase* ui) {
-    return std::any_of(list.begin(), list.end(), [ui](const auto& r) { return r.get() == ui; });
+// Which windows each of the two maps holds, by identity: list cells of one template run into
+// the thousands, and adding or removing one must not walk the list of its name. Cleared with
+// the maps.
+std::unordered_set<const void*>& Listed(const UIManager::UIMap& map) {
+    static std::unordered_set<const void*> open, hidden;
+    return &map == &UIManager::_openUIs ? open : hidden;
 }
 
 void Append(UIManager::UIMap& map, UIBase* ui) {
-    UIManager::UIList& list = map[ui->UIName()];
-    if (!Holds(list, ui)) list.emplace_back(ui);
+    if (Listed(map).insert(ui->life().get()).second) map[ui->UIName()].emplace_back(ui);
 }
 
 bool Erase(UIManager::UIMap& map, UIBase* ui) {
+    const void* id = ui->life().get();
+    if (Listed(map).erase(id) == 0) return false;
     auto it = map.find(ui->UIName());
-    if (it == map.end()) return false;
-    return std::erase_if(it->second, [ui](const auto& r) { return r.get() == ui; }) > 0;
+    if (it == map.end()) return true;
+    UIManager::UIList& list = it->second;
+    // Cells come and go at the ends: shown from the front of the cache, closed in order.
+    if (!list.empty() && list.back().identity() == id) list.pop_back();
+    else if (!list.empty() && list.front().identity() == id) list.pop_front();
+    else std::erase_if(list, [id](const auto& r) { return r.identity() == id; });
+    return true;
+}
+
+void ClearMap(UIManager::UIMap& map) {
+    map.clear();
+    Listed(map).clear();
 }
 
 UIBase* FirstLive(const UIManager::UIMap& map, const std::string& name) {
@@ -76,8 +92,8 @@ UIManager::UIList ListOf(const UIManager::UIMap& map, const std::string& name) {
     return it == map.end() ? UIManager::UIList{} : it->second;
 }
 
-template <class Fn>
-void LastToFirst(const UIManager::UIList& list, Fn&& fn) {
+template <class List, class Fn>
+void LastToFirst(const List& list, Fn&& fn) {
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (UIBase* ui = it->get()) fn(ui);
 }
@@ -177,8 +193,8 @@ void UIManager::OnDestroy() {
 void UIManager::ResetState() {
     UIConfig.clear();
     LuaScriptConfigs.clear();
-    _openUIs.clear();
-    _hideUIs.clear();
+    ClearMap(_openUIs);
+    ClearMap(_hideUIs);
     _OpenAsynUITag.clear();
     _dotDestroyOnLoadUIs.clear();
     StackManager.reset();
@@ -323,6 +339,9 @@ void UIManager::OpenUIToParent(const std::string& name, engine::Transform* paren
 }
 
 void UIManager::KeepAcrossLoads(UIBase* ui, const std::string& name) {
+    // Only a root object outlives its scene alone: kept from under its canvas, it would take
+    // "UIRoot" and every window of the scene along. It keeps its place on screen.
+    if (ui->transform()->parent()) ui->transform()->SetParent(nullptr, true);
     engine::DontDestroyOnLoad(ui->gameObject());
     RemoveUIFromOpenList(ui);
     _dotDestroyOnLoadUIs[name] = ui->gameObject();
@@ -333,6 +352,13 @@ void UIManager::createDontDestroyUI(const std::string& name, UILoadDelegate onLo
     OpenUIAsyn(
         name,
         [name, onLoaded = std::move(onLoaded)](UIBase* ui) {
+            // Two requests before the first arrival: one window is kept, the other would be
+            // kept by no record and outlive every release.
+            if (engine::GameObject* kept = LiveKept(name); kept && kept != ui->gameObject()) {
+                DestroyUI(ui);
+                MJDebug::Log(kCreateFailed, {name});
+                return;
+            }
             KeepAcrossLoads(ui, name);
             if (onLoaded) onLoaded(ui);
         },
@@ -372,7 +398,8 @@ template <class Leave>
 void CloseSteps(UIBase* ui, Leave&& leave) {
     if (!ui || ui->isDestroy) return;
     UIManager::RemoveUIFromOpenList(ui);
-    UIManager::AddHideUIList(ui);
+    // A kept window stays out of the cache: a scene change destroys what is cached.
+    if (LiveKept(ui->UIName()) != ui->gameObject()) UIManager::AddHideUIList(ui);
     if (UIManager::LayerManager) UIManager::LayerManager->OnUIClose(ui);
     if (UIManager::StackManager) UIManager::StackManager->OnUIClose(ui);
     else UIStackManager::RemoveWindow(ui);
@@ -530,7 +557,7 @@ namespace {
 void DestroyEvery(UIManager::UIMap& map) {
     const UIManager::UIMap copy = map;
     for (const auto& [name, list] : copy) LastToFirst(list, [](UIBase* ui) { UIManager::DestroyUI(ui); });
-    map.clear();
+    ClearMap(map);
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 // Closing or destroying takes a window out of its lists at once (the object goes at the end of
 // the frame), so every walk that closes or destroys goes over a copy, last to first. Main thread
 // only; load completions come back on the main thread, possibly before the load call returns.
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -44,7 +45,7 @@ class UIManager : public engine::MonoBehaviour {
 public:
     using UILoadDelegate = std::function<void(UIBase*)>;
     using RoleDelegate = std::function<void(engine::GameObject*)>;
-    using UIList = std::vector<engine::Ref<UIBase>>;
+    using UIList = std::deque<engine::Ref<UIBase>>;
     using UIMap = std::map<std::string, UIList>;
 
     static constexpr const char* kConfigPath = "Assets/AssetsMJ/ABRes/UIConfigs/UIConfigs.json";
