@@ -1,18 +1,11 @@
 #include "framework/hooks/AtlasAssetsHook.h"
 
-#include <mutex>
-
-#include "platform/core/Engine.h"
+#include "framework/hooks/HookSlot.h"
 
 namespace framework {
 
 namespace {
-AtlasAssetsHook::Assets& Slot() {
-    static AtlasAssetsHook::Assets a;
-    static std::once_flag once;
-    std::call_once(once, [] { engine::Engine::AddResetHook([] { AtlasAssetsHook::Reset(); }); });
-    return a;
-}
+AtlasAssetsHook::Assets& Slot() { return HookSlot<AtlasAssetsHook, AtlasAssetsHook::Assets>(); }
 }  // namespace
 
 void AtlasAssetsHook::Install(Assets assets) { Slot() = std::move(assets); }

@@ -1,19 +1,12 @@
 #include "framework/hooks/RoutineHostHook.h"
 
-#include <mutex>
-
-#include "platform/core/Engine.h"
+#include "framework/hooks/HookSlot.h"
 #include "platform/core/MonoBehaviour.h"
 
 namespace framework {
 
 namespace {
-engine::Ref<engine::MonoBehaviour>& Slot() {
-    static engine::Ref<engine::MonoBehaviour> host;
-    static std::once_flag once;
-    std::call_once(once, [] { engine::Engine::AddResetHook([] { RoutineHostHook::Reset(); }); });
-    return host;
-}
+engine::Ref<engine::MonoBehaviour>& Slot() { return HookSlot<RoutineHostHook, engine::Ref<engine::MonoBehaviour>>(); }
 }  // namespace
 
 void RoutineHostHook::Install(engine::MonoBehaviour* host) { Slot() = engine::Ref<engine::MonoBehaviour>(host); }

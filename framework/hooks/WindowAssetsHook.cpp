@@ -1,18 +1,11 @@
 #include "framework/hooks/WindowAssetsHook.h"
 
-#include <mutex>
-
-#include "platform/core/Engine.h"
+#include "framework/hooks/HookSlot.h"
 
 namespace framework {
 
 namespace {
-WindowAssetsHook::Assets& Slot() {
-    static WindowAssetsHook::Assets a;
-    static std::once_flag once;
-    std::call_once(once, [] { engine::Engine::AddResetHook([] { WindowAssetsHook::Reset(); }); });
-    return a;
-}
+WindowAssetsHook::Assets& Slot() { return HookSlot<WindowAssetsHook, WindowAssetsHook::Assets>(); }
 }  // namespace
 
 void WindowAssetsHook::Install(Assets assets) { Slot() = std::move(assets); }

@@ -1,18 +1,11 @@
 #include "framework/hooks/WindowScriptsHook.h"
 
-#include <mutex>
-
-#include "platform/core/Engine.h"
+#include "framework/hooks/HookSlot.h"
 
 namespace framework {
 
 namespace {
-WindowScriptsHook::Scripts& Slot() {
-    static WindowScriptsHook::Scripts s;
-    static std::once_flag once;
-    std::call_once(once, [] { engine::Engine::AddResetHook([] { WindowScriptsHook::Reset(); }); });
-    return s;
-}
+WindowScriptsHook::Scripts& Slot() { return HookSlot<WindowScriptsHook, WindowScriptsHook::Scripts>(); }
 }  // namespace
 
 void WindowScriptsHook::Install(Scripts scripts) {
