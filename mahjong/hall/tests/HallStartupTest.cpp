@@ -249,3 +249,21 @@ TEST_F(MJConfigManagerTest, TitleEffectsAndUnreadableFiles) {
 
 }  // namespace
 }  // namespace mahjong
+
+#include "mahjong/hall/HallBindings.h"
+#include "platform/lua/LuaState.h"
+#include "services/hooks/LuaBindingsHook.h"
+
+namespace mahjong {
+namespace {
+
+TEST_F(HallStartupTest, ScriptsEnterTheHallThroughMJDataManagerInit) {
+    InstallHallBindings();
+    engine::LuaState lua;
+    services::LuaBindingsHook::PublishAll(lua);
+    lua.DoString("MJDataManager.Init()");
+    EXPECT_TRUE(InState(GameStates::LOADING));
+}
+
+}  // namespace
+}  // namespace mahjong
