@@ -29,8 +29,18 @@ void GActionManager::Run(engine::GameObject* target, GActionPtr act) {
 
 GActionManager::Entry* GActionManager::Find(engine::GameObject* target) {
     if (!target || target->destroyed()) return nullptr;
-    auto it = index_.find(target->life().get());
-    return it == index_.end() ? nullptr : &entries_[it->second];
+    auto* slot = target->GetComponent<StopWhenDestroy>();
+    if (!slot || slot->entry_ >= entries_.size() || entries_[slot->entry_].target.get() != target) return nullptr;
+    return &entries_[slot->entry_];
+}
+
+GActionManager::Entry& GActionManager::EntryFor(engine::GameObject* target, const engine::Ref<engine::GameObject>& ref) {
+    if (Entry* e = Find(target)) return *e;
+    auto* slot = target->GetComponent<StopWhenDestroy>();
+    if (!slot) slot = target->AddComponent<StopWhenDestroy>();
+    slot->entry_ = entries_.size();
+    entries_.push_back({ref, {}});
+    return entries_.back();
 }
 
 const GActionManager::Entry* GActionManager::Find(engine::GameObject* target) const {
@@ -51,7 +61,6 @@ void GActionManager::StopAll(engine::GameObject* target) {
 void GActionManager::Clear() {
     if (inPass_) throw std::logic_error("GActionManager.Clear inside a pass");
     entries_.clear();
-    index_.clear();
     cacheActions_.clear();
 }
 
@@ -77,9 +86,7 @@ void GActionManager::Update(float dt) {
         for (auto& [ref, act] : starting) {
             engine::GameObject* go = ref.get();
             if (!go) continue;  // destroyed before its action could start
-            auto [it, added] = index_.try_emplace(go->life().get(), entries_.size());
-            if (added) entries_.push_back({ref, {}});
-            entries_[it->second].list.push_back(act);
+            EntryFor(go, ref).list.push_back(act);
             try {
                 act->StartWithTarget(go);
             } catch (...) {
@@ -133,13 +140,10 @@ void GActionManager::Update(float dt) {
         size_t w = 0;
         for (size_t i = 0; i < entries_.size(); ++i) {
             Entry& e = entries_[i];
-            if (!e.target || e.list.empty()) {
-                index_.erase(e.target.identity());
-                continue;
-            }
+            if (!e.target || e.list.empty()) continue;
             if (w != i) {
                 entries_[w] = std::move(e);
-                index_[entries_[w].target.identity()] = w;
+                if (auto* slot = entries_[w].target->GetComponent<StopWhenDestroy>()) slot->entry_ = w;
             }
             ++w;
         }

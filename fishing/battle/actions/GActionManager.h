@@ -11,7 +11,6 @@
 // Re-entrancy: callbacks inside a pass may Run (the action starts at the next pass), Stop and
 // StopAll. Clear and ClearAll are not for use inside a pass. Main thread only.
 #include <cstddef>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,10 +47,11 @@ private:
     };
     GActionManager() = default;
     Entry* Find(engine::GameObject* target);
+    // The entry of a live target, made when it has none.
+    Entry& EntryFor(engine::GameObject* target, const engine::Ref<engine::GameObject>& ref);
     const Entry* Find(engine::GameObject* target) const;
 
     std::vector<Entry> entries_;                          // in order of first start
-    std::unordered_map<const void*, size_t> index_;       // handle identity -> entry
     std::vector<std::pair<engine::Ref<engine::GameObject>, GActionPtr>> cacheActions_;
     std::vector<char> remove_;                            // scratch of one pass
     bool inPass_ = false;

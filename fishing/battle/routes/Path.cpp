@@ -68,6 +68,14 @@ void Path::ActionRotate::DoAction(engine::Transform* trans) const {
     if (trans) trans->set_localRotation(engine::Quaternion::Euler(0, 0, angle));
 }
 
+bool Path::Finite() const {
+    for (float t : times)
+        if (!std::isfinite(t)) return false;
+    for (const auto& p : path)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    return true;
+}
+
 size_t Path::StepIndex(double t) const {
     // The first time above t, minus one: times never decrease, so equal times are skipped as a
     // walk from the start would skip them.
@@ -237,6 +245,12 @@ Path::LoadResult Path::LoadFromText(std::string_view text) {
             continue;
         }
         route->Build();
+        if (!route->Finite()) {
+            ++result.skipped;
+            GameLogger::LogWarning("route table: line " + std::to_string(lineNo) +
+                                   " skipped: coordinates or times out of range");
+            continue;
+        }
         auto& slot = store.paths[route->pathId];
         if (slot) store.samples -= slot->path.size();
         store.samples += samples;

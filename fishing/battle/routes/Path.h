@@ -95,6 +95,8 @@ private:
     // One route line, or null with the reason in why.
     static std::unique_ptr<Path> FromLine(std::string_view line, const char*& why);
     void Build();
+    // Every point and time is a finite number (huge coordinates or tiny speeds overflow).
+    bool Finite() const;
     std::vector<KeyPoint> keys_;
     std::vector<Curve> curves_;
 };

@@ -103,6 +103,7 @@ TEST_F(RouteTablesTest, MalformedLinesAreSkippedAndLogged) {
         "8|x|0,0,0;1,zz,1|0,0,0,0;1,1,1,1|10",              // not a number
         "9|x|0,0,0;1,1,1|0,0,0,0;1,1,1,1|10,rotate_",       // a rotation without angle
         "11|x|0,0,0;1,1,nan|0,0,0,0;1,1,1,1|10",            // not finite
+        "13|x|0,0,0;1e38,1e38,0|0,0,0,0;1e38,1e38,1e38,1e38|10",  // overflows to infinite times
     };
     std::string text;
     for (const char* line : bad) text += std::string(line) + "\n";
