@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Animator.h"
 
 namespace fishing {
 
@@ -74,6 +75,12 @@ bool Path::Finite() const {
     for (const auto& p : path)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
     return true;
+}
+
+void Path::ActionSpecialAni::DoAction(engine::Transform* trans) const {
+    if (!trans) return;
+    if (auto* animator = trans->gameObject()->GetComponentInChildren<engine::Animator>(true))
+        animator->SetInteger("state", AniNum);
 }
 
 size_t Path::StepIndex(double t) const {

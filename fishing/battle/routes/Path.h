@@ -41,9 +41,10 @@ public:
         void DoAction(engine::Transform* trans) const override;
         float angle = 0;
     };
-    // An animation state number for the fish model.
+    // Sets the integer "state" of the first animator on the transform or below it.
     class ActionSpecialAni final : public Action {
     public:
+        void DoAction(engine::Transform* trans) const override;
         int32_t AniNum = 0;
     };
 

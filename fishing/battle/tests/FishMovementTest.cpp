@@ -3,10 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "fishing/battle/actions/GActionManager.h"
 #include "fishing/battle/movement/DieReason.h"
 #include "fishing/battle/movement/FishAnchor.h"
 #include "fishing/battle/movement/FishAnchorGroup.h"
 #include "fishing/battle/movement/FishController.h"
+#include "fishing/battle/movement/PerspectiveCamera.h"
 #include "fishing/battle/routes/FishType.h"
 #include "fishing/battle/routes/Path.h"
 #include "fishing/battle/tests/BattleFixture.h"
@@ -14,6 +16,7 @@
 #include "fishing/foundation/core/Utils.h"
 #include "fishing/foundation/events/EventCenter.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Animator.h"
 
 namespace fishing {
 namespace {
@@ -249,6 +252,37 @@ TEST_F(FishMovementTest, FirstOnScreenAnchorShowsMarksAndIsAimed) {
     // Marks follow their anchor, 0.5 above it for the target mark.
     Frames(1);
     EXPECT_NEAR(marks[1]->transform()->position().y, 1.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace fishing
+
+namespace fishing {
+namespace {
+
+class PerspectiveCameraTest : public testing::BattleFixture {};
+
+TEST_F(PerspectiveCameraTest, FollowsTheFreezeAndPlaysTheOpeningAfterItsDelay) {
+    auto* go = engine::GameObject::Create("perspective");
+    auto* animator = go->AddComponent<engine::Animator>();
+    auto* cam = go->AddComponent<PerspectiveCamera>();
+    EXPECT_EQ(cam->animator, animator);
+    EventCenter::Trigger(Events::EVT_FREEZE);
+    EXPECT_EQ(animator->speed, 0);
+    EventCenter::Trigger(Events::EVT_UNFREEZE);
+    EXPECT_EQ(animator->speed, 1);
+    EventCenter::Trigger(Events::EVT_PERSPECTIVE_CAMERA_INIT, {1.5});
+    auto& manager = GActionManager::inst();
+    manager.Update(0.1f);
+    manager.Update(1.0f);
+    EXPECT_EQ(animator->playCount(), 0);
+    manager.Update(0.5f);
+    EXPECT_EQ(animator->currentState(), "default");
+    // Disabled, it no longer listens.
+    cam->set_enabled(false);
+    EventCenter::Trigger(Events::EVT_FREEZE);
+    EXPECT_EQ(animator->speed, 1);
+    EXPECT_EQ(EventCenter::inst().HandlerCount(Events::EVT_FREEZE), 0u);
 }
 
 }  // namespace

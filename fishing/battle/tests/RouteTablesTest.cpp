@@ -7,6 +7,7 @@
 #include "fishing/foundation/core/Utils.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Animator.h"
 
 namespace fishing {
 namespace {
@@ -87,6 +88,9 @@ TEST_F(RouteTablesTest, HandlesAndActions) {
     auto* go = engine::GameObject::Create("fish");
     rotate->DoAction(go->transform());
     EXPECT_NEAR(go->transform()->localEulerAngles().z, 45, 1e-3f);
+    auto* model = engine::GameObject::Create("model", go->transform())->AddComponent<engine::Animator>();
+    ani->DoAction(go->transform());
+    EXPECT_EQ(model->GetInteger("state"), 3);
 }
 
 TEST_F(RouteTablesTest, MalformedLinesAreSkippedAndLogged) {
