@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "framework/logging/MJDebug.h"
@@ -20,6 +21,7 @@ struct ConsoleState {
     std::mutex lock;
     WarningLimiter limiter{Console::kRepeatSeconds};
     bool installed = false;
+    std::multiset<std::string> claimed;
 };
 
 ConsoleState& State() {
@@ -52,6 +54,8 @@ void OnLine(engine::LogType type, const std::string& line, const std::string&) {
         if (text == notice) return;
     auto& s = State();
     std::lock_guard g(s.lock);
+    for (const auto& prefix : s.claimed)
+        if (text.starts_with(prefix)) return;
     int heldBack = 0;
     if (!s.limiter.Allow(text, Now(), &heldBack)) return;
     std::string out = "client: warning: " + Console::Shorten(text);
@@ -73,6 +77,18 @@ void Console::Install() {
     engine::Debug::SetEchoToStderr(false);
     AddCallback();
     engine::Engine::AddResetHook(AddCallback);  // a reset drops the log callbacks
+}
+
+Console::Claim::Claim(std::string prefix) : prefix_(std::move(prefix)) {
+    auto& s = State();
+    std::lock_guard g(s.lock);
+    s.claimed.insert(prefix_);
+}
+
+Console::Claim::~Claim() {
+    auto& s = State();
+    std::lock_guard g(s.lock);
+    s.claimed.erase(s.claimed.find(prefix_));
 }
 
 bool Console::Installed() {

@@ -18,6 +18,19 @@ public:
 
     static void Install();
     static bool Installed();
+
+    // While it lives, log lines starting with the prefix stay off the terminal: the road that
+    // holds it reports what they say itself, once.
+    class Claim {
+    public:
+        explicit Claim(std::string prefix);
+        ~Claim();
+        Claim(const Claim&) = delete;
+        Claim& operator=(const Claim&) = delete;
+
+    private:
+        std::string prefix_;
+    };
     // The text cut to kMaxChars characters, followed by its full size when it was cut.
     static std::string Shorten(std::string_view text, size_t maxChars = kMaxChars);
     // The message of a client logger line without its category and time stamp ("Warning[12:00:01.002]").

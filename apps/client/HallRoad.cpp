@@ -63,7 +63,10 @@ std::string MessageCmd(std::string_view text) {
     return cmd != j.end() && cmd->is_string() ? cmd->get<std::string>() : std::string();
 }
 
-int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
+namespace {
+
+// The road up to its clean-up, which its scopes run on the way out.
+int Road(const RunOptions& options, const HallOptions& hall) {
     std::string host = "127.0.0.1";
     int32_t port = 0;
     if (!hall.server.empty() && !ParseServer(hall.server, host, port))
@@ -160,8 +163,15 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     if (Interrupt::Requested()) return kExitFailed;
     Step("kept the heartbeat for " + std::to_string(hall.seconds).substr(0, 5) + " s: " + std::to_string(heartbeatReplies) +
          " heartbeat replies");
-    Step("road completed");
     return kExitDone;
+}
+
+}  // namespace
+
+int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
+    const int rc = Road(options, hall);
+    if (rc == kExitDone) Step("road completed");
+    return rc;
 }
 
 }  // namespace client

@@ -43,7 +43,10 @@ constexpr double kWindowBudgetSeconds = 5;  // templates come from the local pac
 int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 }  // namespace
 
-int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
+namespace {
+
+// The road up to its clean-up, which its scopes run on the way out.
+int Road(const RunOptions& options, const LoginOptions& login) {
     if (!login.loginUrl.empty() && !LoginManager::IsAllowedLoginUrl(login.loginUrl))
         throw SetupError("--login-url must be https (http only on a loopback host), got \"" +
                          std::string(services::Http::UrlForLog(login.loginUrl)) + "\"");
@@ -95,6 +98,7 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
     std::string failure;  // what ended the login, once it failed
     std::mutex failureLock;
     std::string loggedFailure;
+    const Console::Claim loginLines("LoginResult: "), urlLines("login: ");
     static int owner;
     struct Listeners {
         int logWatch;
@@ -119,9 +123,10 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
         services::SocketConnect* socket;
         services::HeartBeat* beat;
         ~Connection() {
+            const bool tried = socket->scoketState() != services::SCOKETSTATE::STATE_NONE;
             beat->StopHeartBeat();
             socket->DisConnect();
-            Step("disconnected");
+            if (tried) Step("disconnected");
         }
     } connection{socket, beat};
 
@@ -217,8 +222,15 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
     if (Interrupt::Requested()) return kExitFailed;
     Step("kept the heartbeat for " + std::to_string(login.seconds).substr(0, 5) + " s: " + std::to_string(heartbeatReplies) +
          " heartbeat replies");
-    Step("road completed");
     return kExitDone;
+}
+
+}  // namespace
+
+int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
+    const int rc = Road(options, login);
+    if (rc == kExitDone) Step("road completed");
+    return rc;
 }
 
 }  // namespace client

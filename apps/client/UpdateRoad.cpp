@@ -13,6 +13,7 @@
 #include "apps/client/SetupError.h"
 #include "apps/client/WaitProgress.h"
 #include "apps/devserver/ContentServer.h"
+#include "framework/logging/MJDebug.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -174,11 +175,18 @@ int RunUpdateRoad(const RunOptions& options, const UpdateOptions& update) {
     // The engine is reset on every way out: it closes the settings store and stops the transfers.
     struct EngineScope {
         EngineScope() { engine::Engine::Reset(); }
-        ~EngineScope() { engine::Engine::Reset(); }
+        ~EngineScope() {
+            framework::MJDebug::FlushLog();
+            engine::Engine::Reset();
+            framework::MJDebug::Destroy();
+        }
     } engineScope;
+    // Said once, when the download ends.
+    const Console::Claim retries(std::string(kHallPackage) + ": download attempt ");
     Step("update of " + std::string(kHallPackage) + ", data folder " + engine::Application::persistentDataPath());
     // A local write error is no network error: no retries, one line.
     RequireWritableDataFolder();
+    StartLogger();
     EmbeddedContent embedded;
     std::string url = update.contentUrl;
     if (url.empty()) {
