@@ -87,7 +87,16 @@ TEST_F(RunnerFailureTextTest, EachFaultOfTheStandInsIsSaidOnce) {
             return std::vector<std::string>{"update", "--fast", "--content-url", s.content->url()};
         };
     };
+    auto refused = [](Servers&) {
+        devserver::HallServer closed;
+        const int port = closed.Start();
+        closed.Stop();
+        return std::vector<std::string>{"hall", "--server", "127.0.0.1:" + std::to_string(port)};
+    };
     const Case cases[] = {
+        // No connection was ever open: no close, and each new attempt reads as one.
+        {"refused connection", refused, 143, "client: warning: socket error connect: Connection refused",
+         "MSG_NET_RECONNECTED: connecting again", "SocketClose"},
         {"garbage heartbeat", hall(Reply::Garbage), 143,
          "client: warning: Failed to clientSocket error. frame header is not hexadecimal: ", "frame header is not hexadecimal"},
         {"frames that do not inflate", hall(Reply::BadPayload), 143, "client: warning: socket frame of ", "does not inflate"},

@@ -30,7 +30,8 @@ public:
         return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin/client").string();
     }
 
-    explicit RunnerProcess(const std::vector<std::string>& args) {
+    // ignoreSigint: the child starts with SIGINT ignored, as a background job of a script does.
+    explicit RunnerProcess(const std::vector<std::string>& args, bool ignoreSigint = false) {
         int out[2], err[2];
         if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -44,7 +45,12 @@ public:
         std::vector<char*> cargv;
         for (auto& a : argv) cargv.push_back(a.data());
         cargv.push_back(nullptr);
+        // An ignored signal stays ignored across exec.
+        struct sigaction ignore {}, previous {};
+        ignore.sa_handler = SIG_IGN;
+        if (ignoreSigint) sigaction(SIGINT, &ignore, &previous);
         if (posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) pid_ = -1;
+        if (ignoreSigint) sigaction(SIGINT, &previous, nullptr);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         ::close(err[1]);
@@ -70,7 +76,8 @@ public:
 
     void Signal(int sig) { ::kill(pid_, sig); }
 
-    // The exit code (128 + signal when a signal ended it); -1 when it did not end within the bound.
+    // The exit code; 256 + the signal when a signal killed it (no exit code looks like that);
+    // -1 when it did not end within the bound.
     int Wait(double seconds = kBoundSeconds) {
         if (exited_) return code_;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -90,7 +97,7 @@ public:
         }
         exited_ = true;
         if (reader_.joinable()) reader_.join();
-        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
         return code_;
     }
 

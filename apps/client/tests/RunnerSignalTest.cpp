@@ -33,22 +33,37 @@ protected:
     fs::path root_;
 };
 
-TEST_F(RunnerSignalTest, SignalDuringTheHallRoadClosesEverythingAndExitsWithItsCode) {
+TEST_F(RunnerSignalTest, SignalDuringAHallConnectionClosesEverythingAndExitsWithItsCode) {
     struct Case {
+        const char* road;  // "hall": on a stand-in hall server; "login": on the embedded stand-ins
         int sig;
         int code;
         const char* name;
+        bool ignoredByParent;  // started as a background job of a script
     };
-    for (const Case c : {Case{SIGINT, 130, "SIGINT"}, Case{SIGTERM, 143, "SIGTERM"}}) {
-        SCOPED_TRACE(c.name);
+    const Case cases[] = {
+        {"hall", SIGINT, 130, "SIGINT", false},
+        {"hall", SIGTERM, 143, "SIGTERM", false},
+        {"hall", SIGINT, 130, "SIGINT", true},
+        {"login", SIGINT, 130, "SIGINT", false},  // the login has the settings store open
+        {"login", SIGTERM, 143, "SIGTERM", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.road) + " " + c.name + (c.ignoredByParent ? " with SIGINT ignored by the parent" : ""));
         devserver::HallServer server;
         const int port = server.Start();
-        const fs::path data = root_ / c.name;
-        RunnerProcess p({"hall", "--server", "127.0.0.1:" + std::to_string(port), "--seconds", "600", "--data", data.string()});
+        const fs::path data = root_ / std::to_string(++n);
+        std::vector<std::string> args{c.road, "--seconds", "600", "--data", data.string()};
+        if (std::string(c.road) == "hall") args.insert(args.end(), {"--server", "127.0.0.1:" + std::to_string(port)});
+        RunnerProcess p(args, c.ignoredByParent);
         ASSERT_TRUE(p.WaitForLine("event user_info: bound")) << p.AllText();
+        if (std::string(c.road) == "login") {
+            EXPECT_TRUE(fs::exists(data / "prefs.sqlite-wal"));
+        }
         p.Signal(c.sig);
         EXPECT_EQ(p.Wait(), c.code) << p.AllText();
-        EXPECT_TRUE(p.WaitForLine("step: disconnected")) << p.AllText();
+        EXPECT_TRUE(p.WaitForLine("step: disconnected", 0)) << p.AllText();
         EXPECT_EQ(p.CountErr(std::string("client: stopped by ") + c.name), 1u) << p.AllText();
         EXPECT_FALSE(p.WaitForLine("road completed", 0));
         EXPECT_TRUE(fs::exists(data / "log.txt"));
