@@ -44,11 +44,4 @@ const char* Interrupt::Name() {
     }
 }
 
-void Interrupt::Clear() { g_signal.store(0); }
-
-void Interrupt::Raise(int sig) {
-    int expected = 0;
-    g_signal.compare_exchange_strong(expected, sig);
-}
-
 }  // namespace client

@@ -17,10 +17,6 @@ public:
     static int ExitCode();
     // "SIGINT", "SIGTERM".
     static const char* Name();
-    // Forgets a received signal (tests).
-    static void Clear();
-    // Acts as if sig had arrived once (tests).
-    static void Raise(int sig);
 };
 
 }  // namespace client
