@@ -34,6 +34,15 @@ std::string HallScriptsStep::DefaultPackageDir() {
     return (exe.parent_path().parent_path() / "share/gamehall/content/packages/MjPackage").lexically_normal().string();
 }
 
+HallScriptsStep::~HallScriptsStep() {
+    if (!started_) return;
+    try {
+        Stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "client: stopping the hall scripts failed: %s\n", e.what());
+    }
+}
+
 bool HallScriptsStep::Open(const std::string& packageDir) {
     const std::string name = services::Configs::PackageName();
     const fs::path out = fs::path(engine::Application::persistentDataPath()) / "hall-package";

@@ -1,5 +1,7 @@
 #include "apps/client/HallWindowStep.h"
 
+#include <cstdio>
+
 #include "apps/client/RunOptions.h"
 #include "framework/events/Notification.h"
 #include "framework/windows/UIBase.h"
@@ -39,6 +41,14 @@ int owner;
 const std::vector<std::string>& HallWindowStep::WindowNames() {
     static const std::vector<std::string> names{"HallPanel", "NoticePanel"};
     return names;
+}
+
+HallWindowStep::~HallWindowStep() {
+    try {
+        Close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "client: releasing the hall windows failed: %s\n", e.what());
+    }
 }
 
 void HallWindowStep::Open() {

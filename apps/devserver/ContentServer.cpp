@@ -112,6 +112,14 @@ struct ContentServer::Impl {
                                          if (length / 2 > 0) sink.write(body->data() + offset, length / 2);
                                          return false;
                                      });
+        } else if (fault == Fault::CutStall) {
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [this, body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (length / 2 > 0) sink.write(body->data() + offset, length / 2);
+                                         std::unique_lock lock(m);
+                                         gate.Hold(lock);
+                                         return false;
+                                     });
         } else {
             res.set_content(std::move(*body), "application/octet-stream");
         }
@@ -199,7 +207,8 @@ void ContentServer::ClearRequests() {
 bool ContentServer::ParseFault(std::string_view name, Fault& out) {
     static const std::pair<const char*, Fault> names[] = {{"none", Fault::None},     {"fail", Fault::Fail},
                                                           {"notfound", Fault::NotFound}, {"stall", Fault::Stall},
-                                                          {"cut", Fault::CutShort}, {"wrong", Fault::WrongBody}};
+                                                          {"cut", Fault::CutShort}, {"wrong", Fault::WrongBody},
+                                                          {"cut-stall", Fault::CutStall}};
     for (const auto& [n, f] : names)
         if (name == n) {
             out = f;

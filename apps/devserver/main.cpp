@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", contentDir, "Also serve this folder as a content server (with Range support)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--content-port", contentPort, "Port of the content server (0: a free one)")->check(CLI::Range(0, 65535));
-    app.add_option("--content-fault", contentFault, "none, fail, notfound, stall, cut or wrong");
+    app.add_option("--content-fault", contentFault, "none, fail, notfound, stall, cut, cut-stall or wrong");
     app.add_option("--content-fault-file", contentFaultFile, "The one file the fault applies to (default: every file)");
     app.add_option("--content-fault-count", contentFaultCount,
                    "Requests the fault applies to (0: all of them with a file, else the next N)")

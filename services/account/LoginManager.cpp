@@ -55,6 +55,26 @@ void Redact(json& j) {
     }
 }
 
+// ": MSG (code N)" of a refusal's "error" member, cut short; empty when it carries neither.
+std::string RefusalText(const json& error) {
+    std::string msg, code;
+    if (error.is_string()) msg = error.get<std::string>();
+    if (error.is_object()) {
+        if (auto m = error.find("msg"); m != error.end() && m->is_string()) msg = m->get<std::string>();
+        if (auto c = error.find("code"); c != error.end() && (c->is_number_integer() || c->is_string()))
+            code = c->is_string() ? c->get<std::string>() : std::to_string(c->get<long long>());
+    }
+    auto cut = [](std::string& t, size_t n) {
+        if (t.size() <= n) return;
+        while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;  // whole UTF-8 characters
+        t = t.substr(0, n) + "...";
+    };
+    cut(msg, 200);
+    cut(code, 20);
+    if (msg.empty() && code.empty()) return {};
+    return ": " + (msg.empty() ? std::string("no message") : msg) + (code.empty() ? "" : " (code " + code + ")");
+}
+
 std::string Lower(std::string s) {
     for (auto& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -179,7 +199,7 @@ void LoginManager::LoginResult(bool success, const std::string& text) {
         return;
     }
     if (reply.contains("error")) {
-        MJDebug::LogWarning("LoginResult: the login service refused the request");
+        MJDebug::LogWarning("LoginResult: the login service refused the request" + RefusalText(reply["error"]));
         return;
     }
     const json* result = reply.contains("result") && reply["result"].is_object() ? &reply["result"] : nullptr;

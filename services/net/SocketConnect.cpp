@@ -556,7 +556,10 @@ bool SocketConnect::DeliverFrames(Session& s) {
     while (s.holder.IsFinished()) {
         if (s.stop.load()) return false;
         Raise(NetEventType::MSG_HEART_BEAT);  // a failing listener must not stop the receiving
-        if (auto payload = s.holder.TakeRecvData()) {
+        auto payload = s.holder.TakeRecvData();
+        if (!payload && s.holder.packLen() > 0)
+            MJDebug::LogWarning("socket frame of " + std::to_string(s.holder.packLen()) + " bytes does not inflate; dropped");
+        if (payload) {
             const std::string_view text(reinterpret_cast<const char*>(payload->data()), payload->size());
             if (engine::JsonNestingDepth(text) > engine::kMaxJsonDepth) {
                 // Every listener would walk it recursively; the frame still was a sign of life.
