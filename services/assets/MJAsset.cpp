@@ -165,7 +165,11 @@ void MJAsset::LoadSprite(const std::string& location, LoadSpriteCompleteHandler 
 void MJAsset::LoadRecorded(const std::string& location, bool doNotDestroy, const char* failLine,
                            std::function<void(const Handle&)> onLoaded,
                            std::function<void(const std::string&)> onFailed) {
-    if (!S().initialized || location.empty()) return;
+    if (!S().initialized || location.empty()) {
+        // Refused at once: a caller that waits for the outcome hears of it.
+        if (onFailed) onFailed(location.empty() ? "no asset path" : "the hall's assets are not initialised");
+        return;
+    }
     auto handle = StartAsync(location);
     if (!handle) {
         if (onFailed) onFailed("there is no package " + Configs::PackageName());

@@ -86,6 +86,7 @@ HallHost Defaults() {
     h.loadShaderVariant = h.preloadAsset;
     h.preCacheAtlas = [](const std::string& tag, HallHost::Done loaded, HallHost::Failed failed) {
         auto* atlases = framework::AtlasManager::Instance();
+        if (atlases->mappedCount() == 0) atlases->init();  // where each atlas lies, read once
         atlases->PreCachedAtlas(tag, std::move(loaded), std::move(failed));
     };
     h.loadJsonText = [](const std::string& path, std::function<void(const std::string&)> onText,

@@ -111,19 +111,24 @@ void Preloading::StartGroup(std::shared_ptr<Run> run, size_t group, int index) {
     }
     const std::string path = paths[static_cast<size_t>(index)];
     engine::Ref<Preloading> self(this);
-    groups_[group]->_StarPreloadingImpl(
-        path,
-        [self, run, group, index] {
-            if (self) self->StartGroup(run, group, index + 1);
-        },
-        [self, run, path](const std::string& reason) {
-            if (!self || run->ended) return;
-            run->ended = true;
-            --self->runs_;
-            framework::MJDebug::LogError("Preloading failed at {0}: {1}", {engine::Value(path), engine::Value(reason)});
-            if (run->failed) run->failed(path, reason);
-            framework::Notification::Trigger(std::string(kFailedEventPrefix) + run->tag.value_or(""), {engine::Value(path)});
-        });
+    auto failed = [self, run, path](const std::string& reason) {
+        if (!self || run->ended) return;
+        run->ended = true;
+        --self->runs_;
+        framework::MJDebug::LogError("Preloading failed at {0}: {1}", {engine::Value(path), engine::Value(reason)});
+        if (run->failed) run->failed(path, reason);
+        framework::Notification::Trigger(std::string(kFailedEventPrefix) + run->tag.value_or(""), {engine::Value(path)});
+    };
+    try {
+        groups_[group]->_StarPreloadingImpl(
+            path,
+            [self, run, group, index] {
+                if (self) self->StartGroup(run, group, index + 1);
+            },
+            failed);
+    } catch (const std::exception& e) {
+        failed(e.what());  // a load that cannot even start is a failed load
+    }
 }
 
 void Preloading::GroupFinished(const std::shared_ptr<Run>& run) {
