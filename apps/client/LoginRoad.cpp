@@ -8,6 +8,7 @@
 
 #include "apps/client/Console.h"
 #include "apps/client/HallScriptsStep.h"
+#include "apps/client/HallStartStep.h"
 #include "apps/client/HallWindowStep.h"
 #include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
@@ -159,9 +160,18 @@ int Road(const RunOptions& options, const LoginOptions& login) {
     on("Connecting", [](const engine::Args&) { Step("event Connecting: the connection attempt failed"); });
     on("MSG_NET_RECONNECTED", [](const engine::Args&) { Step("event MSG_NET_RECONNECTED: connecting again"); });
 
-    if (!login.hallScripts.empty() && !scripts.Open(login.hallScripts)) return kExitFailed;
-    Step("logging in as a guest at " + std::string(services::Http::UrlForLog(url)));
-    LoginManager::LoginLogic();
+    auto logIn = [url] {
+        Step("logging in as a guest at " + std::string(services::Http::UrlForLog(url)));
+        LoginManager::LoginLogic();
+    };
+    // With the hall's scripts, the hall's own start-up logs in from its login state.
+    std::unique_ptr<HallStartStep> hallStart;
+    if (!login.hallScripts.empty()) {
+        if (!scripts.Open(login.hallScripts)) return kExitFailed;
+        hallStart = std::make_unique<HallStartStep>(logIn);
+    } else {
+        logIn();
+    }
 
     RunOptions realClock = options;
     realClock.fast = false;
@@ -178,10 +188,15 @@ int Road(const RunOptions& options, const LoginOptions& login) {
             std::lock_guard g(failureLock);
             failure = loggedFailure;
         }
-        // The login has filled the account: the hall's scripts start before the connection is
-        // announced.
-        if (!login.hallScripts.empty() && !scripts.started() && account->UserId() != 0 && scripts.Ready()) scripts.Start();
-        return bound || !failure.empty() || scripts.Failed();
+        // The hall's scripts start once their package is open and enter the hall's start-up,
+        // which preloads and then logs in; scripts that do not enter it are logged in for.
+        if (hallStart && !scripts.started() && scripts.Ready() && scripts.Start()) {
+            hallStart->AssetsReady();
+            if (!hallStart->Started()) logIn();
+        }
+        if (hallStart && failure.empty()) failure = hallStart->failure();
+        return (bound && (!hallStart || !hallStart->Started() || hallStart->InHall())) || !failure.empty() ||
+               scripts.Failed();
     });
     if (Interrupt::Requested()) return kExitFailed;
     if (!failure.empty()) {

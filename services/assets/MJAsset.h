@@ -44,7 +44,9 @@ public:
     static void RecordHandle(const Handle& handle, bool doNotDestroy);
 
     static void LoadPrefab(const std::string& assetPath, LoadAssetCompleteHandler handler, bool doNotDestroy);
-    static void LoadAssetObject(const std::string& location, LoadAssetInfoCompleteHandler handler, bool doNotDestroy);
+    // failed (optional) runs, with the reason, when the load fails after it was started.
+    static void LoadAssetObject(const std::string& location, LoadAssetInfoCompleteHandler handler, bool doNotDestroy,
+                                std::function<void(const std::string& reason)> failed = nullptr);
     static void LoadSprite(const std::string& location, LoadSpriteCompleteHandler handler);
     static engine::Object* LoadAssetObject(const std::string& location, bool doNotDestroy);
     static std::optional<std::vector<uint8_t>> LoadBytes(const std::string& assetPath);
@@ -65,7 +67,8 @@ private:
     // Starts an asynchronous load, records its handle, and runs onLoaded when it succeeded; a
     // failure writes failLine followed by the location.
     static void LoadRecorded(const std::string& location, bool doNotDestroy, const char* failLine,
-                             std::function<void(const Handle&)> onLoaded);
+                             std::function<void(const Handle&)> onLoaded,
+                             std::function<void(const std::string&)> onFailed = nullptr);
 };
 
 }  // namespace services

@@ -159,7 +159,8 @@ TEST_F(MJAssetTest, AtlasManagerFindsAndLoadsTheHallAtlases) {
     MJAsset::InitAsset();
     auto* atlases = framework::AtlasManager::Instance();
     atlases->init();
-    EXPECT_EQ(atlases->mappedCount(), 1u);  // the tagged texture has no "spriteatlas" in its path
+    // Every sample atlas but not the tagged texture, which has no "spriteatlas" in its path.
+    EXPECT_EQ(atlases->mappedCount(), 13u);
     EXPECT_EQ(atlases->GetAtlasFullName("hall"), "Assets/GameRes/Atlas/hall.spriteatlas");
     engine::SpriteAtlas* answered = nullptr;
     EXPECT_EQ(engine::SpriteAtlasManager::RequestAtlas("hall", [&](engine::SpriteAtlas* a) { answered = a; }), 1);
