@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "framework/hooks/AtlasAssetsHook.h"
+#include "framework/hooks/AudioAssetsHook.h"
 #include "framework/hooks/WindowAssetsHook.h"
 #include "framework/timers/WaitTimeManager.h"
 #include "platform/assets/AssetBundle.h"
@@ -117,6 +118,17 @@ void MJAsset::InitAsset() {
         return text->text();
     };
     framework::WindowAssetsHook::Install(std::move(windows));
+
+    // The audio managers must hear of a failure too: a source held for a pending clip is freed
+    // only when its load ends.
+    framework::AudioAssetsHook::Assets audio;
+    audio.loadAsync = [](const std::string& path, framework::AudioAssetsHook::Loaded onDone) {
+        auto done = std::make_shared<framework::AudioAssetsHook::Loaded>(std::move(onDone));
+        LoadRecorded(
+            path, false, "加载资源失败 : ", [done](const Handle& h) { if (*done) (*done)(h->AssetObject()); },
+            [done] { if (*done) (*done)(nullptr); });
+    };
+    framework::AudioAssetsHook::Install(std::move(audio));
 }
 
 bool MJAsset::initialized() { return S().initialized; }
@@ -156,16 +168,24 @@ void MJAsset::LoadSprite(const std::string& location, LoadSpriteCompleteHandler 
 }
 
 void MJAsset::LoadRecorded(const std::string& location, bool doNotDestroy, const char* failLine,
-                           std::function<void(const Handle&)> onLoaded) {
-    if (!S().initialized || location.empty()) return;
+                           std::function<void(const Handle&)> onLoaded, std::function<void()> onFailed) {
+    if (!S().initialized || location.empty()) {
+        if (onFailed) onFailed();
+        return;
+    }
     auto handle = StartAsync(location);
-    if (!handle) return;
+    if (!handle) {
+        if (onFailed) onFailed();
+        return;
+    }
     RecordHandle(handle, doNotDestroy);
     std::weak_ptr<engine::AssetHandle> weak = handle;
-    handle->Completed([weak, location, failLine, onLoaded = std::move(onLoaded)](engine::PackageOperation& op) {
+    handle->Completed([weak, location, failLine, onLoaded = std::move(onLoaded),
+                       onFailed = std::move(onFailed)](engine::PackageOperation& op) {
         auto h = weak.lock();
         if (op.Status() != engine::EOperationStatus::Succeed || !h) {
             engine::Debug::LogError(failLine + location);
+            if (onFailed) onFailed();
             return;
         }
         onLoaded(h);
