@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/assets/AudioClip.h"
@@ -39,6 +40,59 @@ std::unique_ptr<AudioClip> Fail(std::string* error, std::string text) {
     return nullptr;
 }
 
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// The first packets of the stream's first pages, joined from their lacing: enough to reach the
+// comment header. False when the pages run past the end of the file.
+bool FirstPackets(std::span<const uint8_t> ogg, size_t count, std::vector<std::vector<uint8_t>>* packets) {
+    std::vector<uint8_t> current;
+    size_t pos = 0;
+    while (packets->size() < count) {
+        if (pos + 27 > ogg.size() || std::memcmp(ogg.data() + pos, "OggS", 4) != 0) return false;
+        const size_t segments = ogg[pos + 26];
+        if (pos + 27 + segments > ogg.size()) return false;
+        const uint8_t* lacing = ogg.data() + pos + 27;
+        size_t body = pos + 27 + segments;
+        for (size_t i = 0; i < segments && packets->size() < count; ++i) {
+            const size_t n = lacing[i];
+            if (body + n > ogg.size()) return false;
+            current.insert(current.end(), ogg.begin() + std::ptrdiff_t(body), ogg.begin() + std::ptrdiff_t(body + n));
+            body += n;
+            if (n < 255) packets->push_back(std::exchange(current, {}));
+        }
+        for (size_t i = 0; i < segments; ++i) pos += lacing[i];
+        pos += 27 + segments;
+    }
+    return true;
+}
+
+// stb_vorbis trusts the comment header's lengths and counts (it sizes its allocations from
+// them in int arithmetic that overflows, and reads a cut packet as zeros), so the header must be
+// whole and its lengths must fit in it.
+bool CommentHeaderFits(std::span<const uint8_t> ogg) {
+    std::vector<std::vector<uint8_t>> packets;
+    if (!FirstPackets(ogg, 2, &packets)) return false;  // a stream always holds its whole headers
+    const std::vector<uint8_t>& c = packets[1];
+    if (c.size() < 7 || c[0] != 3 || std::memcmp(c.data() + 1, "vorbis", 6) != 0) return true;  // refused there too
+    size_t pos = 7;
+    auto field = [&](uint64_t* out) {
+        if (pos + 4 > c.size()) return false;
+        *out = Le32(c.data() + pos);
+        pos += 4;
+        return true;
+    };
+    uint64_t vendor = 0, comments = 0;
+    if (!field(&vendor) || vendor > c.size() - pos) return false;
+    pos += size_t(vendor);
+    if (!field(&comments) || comments > (c.size() - pos) / 4) return false;
+    for (uint64_t i = 0; i < comments; ++i) {
+        uint64_t len = 0;
+        if (!field(&len) || len > c.size() - pos) return false;
+        pos += size_t(len);
+    }
+    return true;
+}
+
 struct Closer {
     void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
@@ -57,6 +111,7 @@ std::unique_ptr<AudioClip> AudioDecoder::Decode(std::span<const uint8_t> bytes, 
 std::unique_ptr<AudioClip> AudioDecoder::DecodeOgg(std::span<const uint8_t> ogg, std::string name, std::string* error) {
     if (!IsOgg(ogg)) return Fail(error, "not an Ogg stream");
     if (ogg.size() > size_t(INT32_MAX)) return Fail(error, "file too large");
+    if (!CommentHeaderFits(ogg)) return Fail(error, "the comment header is cut short or its lengths run past it");
     std::vector<char> arena(kMaxVorbisArenaBytes);
     stb_vorbis_alloc alloc{arena.data(), int(arena.size())};
     int code = 0;

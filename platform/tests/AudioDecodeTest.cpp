@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -72,6 +73,20 @@ TEST(AudioDecoderTest, RefusesBrokenStreamsAndStillReadsWav) {
     std::vector<uint8_t> scrambled = mono;
     for (size_t i = 28; i < scrambled.size(); i += 3) scrambled[i] ^= 0x5a;
     std::vector<uint8_t> magicOnly = {'O', 'g', 'g', 'S'};
+    // The comment header claims more comments, or a longer vendor text, than it holds.
+    const std::string commentMark = "\x03vorbis";
+    const auto comment = size_t(std::search(mono.begin(), mono.end(), commentMark.begin(), commentMark.end()) - mono.begin());
+    ASSERT_LT(comment, mono.size());
+    auto patched = [&](size_t offset, uint32_t value) {
+        std::vector<uint8_t> out = mono;
+        for (int i = 0; i < 4; ++i) out[offset + size_t(i)] = uint8_t(value >> (8 * i));
+        return out;
+    };
+    const uint32_t vendorLength = uint32_t(mono[comment + 7]) | uint32_t(mono[comment + 8]) << 8;
+    const std::vector<uint8_t> manyComments = patched(comment + 11 + vendorLength, 0x20000001);
+    const std::vector<uint8_t> longVendor = patched(comment + 7, 0xFFFFFFFF);
+    std::vector<uint8_t> cutComment(mono);
+    cutComment.resize(comment + 12);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -80,6 +95,9 @@ TEST(AudioDecoderTest, RefusesBrokenStreamsAndStillReadsWav) {
         {"cut inside the first page", header},
         {"damaged pages", scrambled},
         {"only the magic", magicOnly},
+        {"more comments than the header holds", manyComments},
+        {"a vendor text longer than the header", longVendor},
+        {"cut inside the comment header", cutComment},
         {"nothing", {}},
         {"neither format", {'R', 'I', 'F', 'X', 0, 0, 0, 0}},
     };
@@ -95,6 +113,10 @@ TEST(AudioDecoderTest, RefusesBrokenStreamsAndStillReadsWav) {
         }
     }
     std::string error;
+    for (const std::vector<uint8_t>* bad : {&manyComments, &longVendor, static_cast<const std::vector<uint8_t>*>(&cutComment)}) {
+        EXPECT_FALSE(AudioDecoder::DecodeOgg(*bad, "x", &error));
+        EXPECT_NE(error.find("comment header"), std::string::npos) << error;
+    }
     EXPECT_FALSE(AudioDecoder::DecodeOgg(magicOnly, "x", &error));
     EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos) << error;
 
