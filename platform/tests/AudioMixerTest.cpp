@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/CaptureAudioOutput.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/core/GameObject.h"
 #include "platform/testing/EngineTest.h"
 
@@ -317,6 +318,32 @@ TEST_F(AudioMixerTest, ASecondListenerIsNotUsed) {
     EXPECT_EQ(AudioListener::main(), first);
     DestroyImmediate(first->gameObject());
     EXPECT_EQ(AudioListener::main(), nullptr);
+}
+
+TEST_F(AudioMixerTest, TheDeviceOutputQueuesABoundedAmount) {
+    // SDL's dummy driver stands in for a sound card; it plays nothing and needs none.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto device = SdlAudioOutput::Create(&error);
+    ASSERT_TRUE(device) << error;
+    auto* sdl = device.get();
+    EXPECT_TRUE(sdl->isOpen());
+    EXPECT_STREQ(sdl->name(), "sdl");
+    AudioSystem::SetOutput(std::move(device));
+    auto clip = Level(0.5f);
+    Source(clip.get())->Play();
+    Frames(1);
+    EXPECT_GT(sdl->queuedFrames() + sdl->droppedFrames(), 0u);
+    // A second of sound written at once (far faster than it plays): the queue stays bounded.
+    for (int i = 0; i < 60; ++i) AudioSystem::Update(1.0 / 60);
+    EXPECT_LE(sdl->queuedFrames(), uint64_t(SdlAudioOutput::kMaxQueuedSeconds * 48000) + 800);
+
+    AudioConfiguration c = AudioSettings::GetConfiguration();
+    c.sampleRate = 44100;
+    ASSERT_TRUE(AudioSettings::Reset(c));
+    EXPECT_TRUE(sdl->isOpen()) << "reopened at the new rate";
+    AudioSystem::SetOutput(nullptr);
+    EXPECT_STREQ(AudioSystem::output().name(), "null");
 }
 
 }  // namespace
