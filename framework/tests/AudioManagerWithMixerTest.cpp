@@ -207,6 +207,7 @@ TEST_F(AudioManagerWithMixerTest, StoppingAndClearing) {
     engine::AudioSource* shared = player->PlayEffect(kWin);
     engine::AudioSource* named = player->PlayRoleStateAudio(kWin, "role", true, 1);
     engine::AudioSource* other = player->PlayEffect("Audio/Effect/lose.ogg");
+    const engine::Ref<engine::AudioSource> otherRef(other);
 
     facade->StopAudioEff("", "");  // an empty path stops nothing
     facade->StopAudioEff("Audio/Effect/never.ogg", "role");  // not its clip
@@ -230,7 +231,7 @@ TEST_F(AudioManagerWithMixerTest, StoppingAndClearing) {
     EXPECT_TRUE(sources->reservedAudioSources.empty());
     EXPECT_EQ(engine::AudioSystem::PlayingCount(), 0u);
     Frames(1);
-    EXPECT_FALSE(engine::Ref<engine::AudioSource>(other)) << "the sources are destroyed";
+    EXPECT_FALSE(otherRef) << "the sources are destroyed";
     EXPECT_TRUE(player->PlayEffect(kWin)->isPlaying()) << "and made again on demand";
 }
 
