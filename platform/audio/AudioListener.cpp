@@ -17,8 +17,9 @@ struct State {
     Ref<AudioListener> main;
 };
 
+// Never destroyed: sources and listeners that the engine frees at exit still reach it.
 State& S() {
-    static State s;
+    static State& s = *new State;
     static std::once_flag once;
     std::call_once(once, [] { Engine::AddResetHook([] { S() = State{}; }); });
     return s;

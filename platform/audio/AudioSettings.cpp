@@ -16,8 +16,9 @@ struct State {
     int nextId = 1;
 };
 
+// Never destroyed: sources and listeners that the engine frees at exit still reach it.
 State& S() {
-    static State s;
+    static State& s = *new State;
     static std::once_flag once;
     std::call_once(once, [] { Engine::AddResetHook([] { S() = State{}; }); });
     return s;

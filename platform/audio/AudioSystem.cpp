@@ -32,8 +32,9 @@ struct State {
     bool opened = false;
 };
 
+// Never destroyed: sources and listeners that the engine frees at exit still reach it.
 State& S() {
-    static State s;
+    static State& s = *new State;
     static std::once_flag once;
     std::call_once(once, [] {
         // Sources live in scenes, which the reset frees first: the playing list is empty by now.

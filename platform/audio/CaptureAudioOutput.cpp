@@ -17,8 +17,13 @@ void CaptureAudioOutput::Write(std::span<const float> interleaved) {
     if (!channels_) return;
     samples_.insert(samples_.end(), interleaved.begin(), interleaved.end());
     written_ += interleaved.size() / size_t(channels_);
+    // Trimmed to three quarters of the bound, so a long capture moves its samples now and then,
+    // not on every block.
     const size_t limit = maxFrames_ * size_t(channels_);
-    if (samples_.size() > limit) samples_.erase(samples_.begin(), samples_.end() - std::ptrdiff_t(limit));
+    if (samples_.size() > limit) {
+        const size_t keep = std::max<size_t>(limit / 4 * 3 / size_t(channels_) * size_t(channels_), size_t(channels_));
+        samples_.erase(samples_.begin(), samples_.end() - std::ptrdiff_t(std::min(keep, samples_.size())));
+    }
 }
 
 float CaptureAudioOutput::Peak(int channel, size_t from, size_t to) const {

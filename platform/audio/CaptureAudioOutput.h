@@ -1,6 +1,7 @@
 #pragma once
 // Keeps what the mixer wrote, for tests and tools that measure the sound: levels per channel
-// over a span of frames. It holds at most maxFrames frames, dropping the oldest beyond that.
+// over a span of frames. It holds at most maxFrames frames: beyond that the oldest are dropped,
+// down to three quarters of the bound.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

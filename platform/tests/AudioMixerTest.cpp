@@ -140,6 +140,22 @@ TEST_F(AudioMixerTest, TheFrameLoopWritesTheOutputRateInRealTime) {
     EXPECT_EQ(capture_->framesWritten(), 48000u + 1600u);
 }
 
+TEST(CaptureAudioOutputTest, HoldsABoundedSpanOfTheNewestFrames) {
+    CaptureAudioOutput capture(1000);
+    capture.Open(48000, 2);
+    std::vector<float> block(2 * 300);
+    for (int i = 0; i < 10; ++i) {
+        for (size_t f = 0; f < 300; ++f) block[2 * f] = block[2 * f + 1] = float(i * 300 + int(f));
+        capture.Write(block);
+        EXPECT_LE(capture.frames(), 1000u);
+    }
+    EXPECT_EQ(capture.framesWritten(), 3000u);
+    ASSERT_GE(capture.frames(), 750u);
+    EXPECT_EQ(capture.Sample(capture.frames() - 1, 0), 2999.0f) << "the newest frame is last";
+    EXPECT_EQ(capture.Sample(0, 1), float(3000 - capture.frames())) << "and they are contiguous";
+    EXPECT_EQ(capture.Peak(0, 5, 2), 0.0f) << "an empty span";
+}
+
 TEST_F(AudioMixerTest, ClipsEndLoopAndFollowThePitch) {
     struct Case {
         const char* name;
