@@ -92,8 +92,10 @@ std::unique_ptr<AudioClip> AudioDecoder::DecodeOgg(std::span<const uint8_t> ogg,
     if (!IsOgg(ogg)) return Fail(error, "not an Ogg stream");
     if (ogg.size() > size_t(INT32_MAX)) return Fail(error, "file too large");
     if (!CommentHeaderFits(ogg)) return Fail(error, "the comment header is cut short or its lengths run past it");
-    std::vector<char> arena(kMaxVorbisArenaBytes);
-    stb_vorbis_alloc alloc{arena.data(), int(arena.size())};
+    // Not cleared: without an arena stb_vorbis takes plain malloc'd memory, and clearing
+    // megabytes per clip would cost more than decoding a short sound.
+    std::unique_ptr<char[]> arena(new char[kMaxVorbisArenaBytes]);
+    stb_vorbis_alloc alloc{arena.get(), int(kMaxVorbisArenaBytes)};
     int code = 0;
     std::unique_ptr<stb_vorbis, Closer> v(stb_vorbis_open_memory(ogg.data(), int(ogg.size()), &code, &alloc));
     if (!v) {
