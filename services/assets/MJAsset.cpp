@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "framework/hooks/AtlasAssetsHook.h"
+#include "framework/hooks/AudioAssetsHook.h"
 #include "framework/hooks/WindowAssetsHook.h"
 #include "framework/timers/WaitTimeManager.h"
 #include "platform/assets/AssetBundle.h"
@@ -120,6 +121,17 @@ void MJAsset::InitAsset() {
         return text->text();
     };
     framework::WindowAssetsHook::Install(std::move(windows));
+
+    // The audio managers must hear of a failure too: a source held for a pending clip is freed
+    // only when its load ends.
+    framework::AudioAssetsHook::Assets audio;
+    audio.loadAsync = [](const std::string& path, framework::AudioAssetsHook::Loaded onDone) {
+        auto done = std::make_shared<framework::AudioAssetsHook::Loaded>(std::move(onDone));
+        LoadRecorded(
+            path, false, "加载资源失败 : ", [done](const Handle& h) { if (*done) (*done)(h->AssetObject()); },
+            [done](const std::string&) { if (*done) (*done)(nullptr); });
+    };
+    framework::AudioAssetsHook::Install(std::move(audio));
 }
 
 bool MJAsset::initialized() { return S().initialized; }

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "framework/assets/AtlasManager.h"
+#include "framework/hooks/AudioAssetsHook.h"
+#include "platform/assets/AudioClip.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/SpriteAtlasManager.h"
@@ -174,6 +176,43 @@ TEST_F(MJAssetTest, AtlasManagerFindsAndLoadsTheHallAtlases) {
     EXPECT_TRUE(preloaded);
     EXPECT_TRUE(atlases->IsCached("Assets/GameRes/Atlas/hall.spriteatlas"));
     EXPECT_EQ(MJAsset::keepHandleCount(), 1u);  // a preload is a kept load
+}
+
+TEST_F(MJAssetTest, ClipLoadsForTheAudioManagersEndOnceWithTheClipOrNull) {
+    EXPECT_FALSE(framework::AudioAssetsHook::Installed());
+    MJAsset::InitAsset();
+    ASSERT_TRUE(framework::AudioAssetsHook::Installed());
+    struct Case {
+        const char* path;
+        int channels;  // 0: the load fails
+        int frequency;
+    };
+    const Case cases[] = {
+        {"Assets/AssetsMJ/ABRes/Audio/Common/button_click_sound.wav", 1, 8000},
+        {"Assets/AssetsMJ/ABRes/Audio/Bgm/hall_bgm.ogg", 2, 22050},
+        {"Assets/AssetsMJ/ABRes/Audio/Common/none.wav", 0, 0},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        engine::Debug::Capture cap;
+        int calls = 0;
+        engine::Object* got = nullptr;
+        framework::AudioAssetsHook::LoadAsync(c.path, [&](engine::Object* asset) {
+            ++calls;
+            got = asset;
+        });
+        Frames(3);
+        EXPECT_EQ(calls, 1) << c.path;
+        auto* clip = dynamic_cast<engine::AudioClip*>(got);
+        if (c.channels == 0) {
+            EXPECT_EQ(got, nullptr) << c.path;
+            continue;
+        }
+        ASSERT_TRUE(clip) << c.path;
+        EXPECT_EQ(clip->channels(), c.channels) << c.path;
+        EXPECT_EQ(clip->frequency(), c.frequency) << c.path;
+        EXPECT_GT(clip->samples(), 0) << c.path;
+    }
 }
 
 }  // namespace
