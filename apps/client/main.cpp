@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "apps/client/HallScriptsStep.h"
+#include "apps/client/NativeStep.h"
 #include "apps/client/Roads.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     app.add_option("--app-data", appDataDir, "The installed application's data folder")->check(CLI::ExistingDirectory);
     app.add_option("--streaming-assets", streamingDir, "The folder of content shipped with the application")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--host", options.host, "The native host: desktop (default) or a JSON script of its answers");
     app.add_option("--settings", options.settingsFile,
                    "Client settings file (default: " + services::ClientSettings::DefaultPath() + ")")
         ->check(CLI::ExistingFile);
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
         // The default road updates the hall package from the embedded content server and ends
         // with the login road on the embedded stand-ins.
         if (int rc = client::RunDefaultRoad(options); rc != 0) return rc;
+        if (int rc = client::RunNativeStep(options); rc != 0) return rc;
         if (int rc = client::RunUpdateRoad(options, client::UpdateOptions{}); rc != 0) return rc;
         return client::RunLoginRoad(options, client::LoginOptions{"", 3, client::HallScriptsStep::DefaultPackageDir()});
     } catch (const std::exception& e) {
