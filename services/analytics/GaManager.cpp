@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "framework/logging/MJDebug.h"
 #include "framework/utils/Util.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Engine.h"
@@ -106,8 +107,10 @@ void GaManager::CallNativeSendGaFunction(std::string_view eventName, Json par) {
     std::optional<std::string> version;
     try {
         version = framework::Util::GetPrefsUpdateVersion();
-    } catch (const std::exception&) {
-        version.reset();  // an unreadable update version: the bundle version stands in
+    } catch (const std::exception& e) {
+        // An unreadable update version must not cost the event: the bundle version stands in.
+        framework::MJDebug::LogWarning(std::string("analytics: the update version is unreadable: ") + e.what());
+        version.reset();
     }
     par["versionCode"] = version && !version->empty() ? *version : FormatVersion(Configs::bundleVersion);
     NativeWrapper::CallNativeFunction(Json{{"cmd", "GaSdkTrak"}, {"eventKey", eventName}, {"eventInfo", par.dump()}});

@@ -22,7 +22,9 @@
 #include "services/analytics/GaManager.h"
 #include "services/config/ClientSettings.h"
 #include "services/config/Configs.h"
+#include "platform/lua/LuaState.h"
 #include "services/hooks/FishingEventsHook.h"
+#include "services/lua/NativeLuaBindings.h"
 #include "services/native/NativeMessages.h"
 #include "services/native/NativeToClient.h"
 #include "services/native/NativeWrapper.h"
@@ -326,6 +328,35 @@ TEST_F(NativeBridgeTest, TheLocationIsReadOnceAndTheServiceNeverLeftRunning) {
         EXPECT_NE(engine::LocationService::status(), engine::LocationService::Status::Initializing);
         EXPECT_NE(engine::LocationService::status(), engine::LocationService::Status::Running);
     }
+}
+
+}  // namespace
+}  // namespace services
+
+namespace services {
+namespace {
+
+TEST_F(NativeBridgeTest, ScriptsReachTheBridgeAndTheUtilitiesByTheirNames) {
+    engine::LuaState lua;
+    PublishNativeLuaBindings(lua);
+    lua.DoString(R"(
+        SDKManager.Instance():LoginByType('weixin')
+        GaManager.SendTecLog('T', nil, '5')
+        got = {}
+        GPS.Instance():StartGPS(function(lat, lon) got.lat = lat end)
+    )");
+    EXPECT_EQ(Sent(), (std::vector<std::string>{
+                          Ga("click"), R"({"cmd":"loginByType","loginType":"weixin"})",
+                          R"({"cmd":"GaSdkTrak","eventKey":"T","eventInfo":"{\"msg\":\"{}\",\"time\":\"5\",\"basevcode\":\"5.7100\",\"versionCode\":\"5.7100\"}"})"}));
+    engine::Engine::Advance(2.0, 0.25f);
+    auto v = lua.DoString("return got.lat, Util.md5('abc'), Util.Int(2.5), Util.GetCmdAction('{\"cmd\":\"a\",\"result\":{\"action\":\"b\"}}'), Util.GetPlatform(), Util.FileExists('/etc/passwd')");
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_NEAR(v[0].AsDouble(), 30.27, 1e-4);
+    EXPECT_EQ(v[1].ToString(), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(v[2].ToString(), "2");
+    EXPECT_EQ(v[3].ToString(), "a_b");
+    EXPECT_EQ(v[4].ToString(), "android");
+    EXPECT_EQ(v[5].ToString(), "False");
 }
 
 }  // namespace
