@@ -166,5 +166,47 @@ TEST_F(UtilTest, TheDebounceCountsFromTheEndOfTheLastActionAndTheSoundFollowsIt)
     Util::AddButtonListener(nullptr, [&] { log.push_back("x"); });
 }
 
+TEST_F(UtilTest, ShowAndHideAnimateTheScaleThenCallBack) {
+    auto* node = engine::GameObject::Create("Panel");
+    node->SetActive(false);
+    std::vector<std::string> calls;
+    Util::ShowUI(node->transform(), [&] { calls.push_back("shown"); });
+    EXPECT_TRUE(node->activeSelf());
+    EXPECT_FLOAT_EQ(node->transform()->localScale().x, 0);
+    engine::Engine::Advance(0.2, 0.01f);
+    EXPECT_NEAR(node->transform()->localScale().x, 1.05f, 0.02f);
+    EXPECT_TRUE(calls.empty());
+    engine::Engine::Advance(0.35, 0.01f);
+    EXPECT_FLOAT_EQ(node->transform()->localScale().x, 1);
+    EXPECT_EQ(calls, std::vector<std::string>{"shown"});
+
+    Util::HideUI(node->transform(), [&] { calls.push_back(node->activeSelf() ? "hidden while active" : "hidden"); });
+    engine::Engine::Advance(0.2, 0.01f);
+    EXPECT_TRUE(node->activeSelf());
+    engine::Engine::Advance(0.1, 0.01f);
+    EXPECT_FALSE(node->activeSelf());
+    EXPECT_FLOAT_EQ(node->transform()->localScale().x, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"shown", "hidden"}));
+    Util::ShowUI(nullptr);
+    Util::HideUI(nullptr);
+}
+
+TEST_F(UtilTest, CleaningRemoteResourcesDropsTheFolderAndReinitialisesEitherWay) {
+    std::vector<std::string> forwards;
+    UtilServicesHook::InstallForwards([&](std::string_view op, const engine::Args&) {
+        forwards.emplace_back(op);
+        return engine::Value();
+    });
+    Util::CleanRemoteRes();
+    EXPECT_EQ(forwards, std::vector<std::string>{"RemoteBundleCheckInit"});
+    forwards.clear();
+    fs::create_directories(Persistent("remoteRes/a"));
+    std::ofstream(Persistent("remoteRes/a/f")) << "x";
+    Util::CleanRemoteRes();
+    EXPECT_FALSE(fs::exists(Persistent("remoteRes")));
+    EXPECT_EQ(forwards, (std::vector<std::string>{"ClearAll", "RemoteBundleCheckInit"}));
+    UtilServicesHook::InstallForwards(nullptr);
+}
+
 }  // namespace
 }  // namespace framework

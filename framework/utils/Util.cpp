@@ -13,6 +13,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "framework/assets/AtlasManager.h"
 #include "framework/hooks/MJUpManagerHook.h"
 #include "framework/hooks/UtilServicesHook.h"
 #include "framework/logging/MJDebug.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Tween.h"
 
 namespace framework {
 
@@ -421,6 +423,45 @@ std::string Util::GetBundleFile(const std::string& path) {
 
 std::string Util::getOriginalPath() {
     return "jar:file://" + engine::Application::dataPath() + "!/assets/" + UtilServicesHook::Config("osDir");
+}
+
+void Util::ClearMemory() { UtilServicesHook::Forward("ClearMemory"); }
+
+void Util::CleanRemoteRes() {
+    const fs::path remote = engine::Application::persistentDataPath() + "/remoteRes";
+    std::error_code ec;
+    if (fs::is_directory(remote, ec)) {
+        fs::remove_all(remote, ec);
+        if (ec) MJDebug::LogWarning("CleanRemoteRes: " + ec.message());
+        UtilServicesHook::Forward("ClearAll");
+    }
+    UtilServicesHook::Forward("RemoteBundleCheckInit");
+}
+
+void Util::PreCachedAtlas(const std::string& tag, std::function<void()> act) {
+    AtlasManager::Instance()->PreCachedAtlas(tag, std::move(act));
+}
+
+void Util::ShowUI(engine::Transform* transf, std::function<void()> call) {
+    if (!transf) return;
+    transf->gameObject()->SetActive(true);
+    transf->set_localScale(engine::Vector3{0, 0, 0});
+    auto seq = engine::Sequence::Create();
+    seq->Append(engine::Tween::Scale(transf, 1.05f, 0.2f)).Append(engine::Tween::Scale(transf, 1.0f, 0.3f));
+    seq->SetTarget(transf);
+    if (call) seq->OnComplete(std::move(call));
+}
+
+void Util::HideUI(engine::Transform* transf, std::function<void()> call) {
+    if (!transf) return;
+    auto seq = engine::Sequence::Create();
+    seq->Append(engine::Tween::Scale(transf, 1.05f, 0.133f)).Append(engine::Tween::Scale(transf, 0.0f, 0.133f));
+    seq->SetTarget(transf);
+    engine::Ref<engine::Transform> node(transf);
+    seq->OnComplete([node, call = std::move(call)] {
+        if (auto* t = node.get()) t->gameObject()->SetActive(false);
+        if (call) call();
+    });
 }
 
 engine::GameObject* Util::Child(engine::GameObject* go, const std::string& subnode) {

@@ -37,6 +37,11 @@ class Util {
 public:
     static constexpr const char* kClickSound = "Assets/AssetsMJ/ABRes/Audio/Common/button_click_sound.wav";
 
+    // Values the scripts own; no compiled code reads them.
+    static inline double AnimationTimeScaleTest = 1.0;
+    static inline std::optional<std::string> gmPlayerTiles;
+    static inline std::string ClientId;
+
     // Numbers. Int and Long: floating-point values round to the nearest integer (halves to
     // even), texts are parsed as decimal integers, nil gives 0; anything else, a text that is
     // not an integer or a value out of range raises std::invalid_argument / std::out_of_range.
@@ -100,6 +105,12 @@ public:
     static std::string GetBundleFile(const std::string& path);
     static std::string getOriginalPath();
 
+    // Releases the hall assets not kept; CleanRemoteRes also drops the downloaded remote
+    // resources ("remoteRes") and every hall asset when there are any.
+    static void ClearMemory();
+    static void CleanRemoteRes();
+    static void PreCachedAtlas(const std::string& tag, std::function<void()> act = nullptr);
+
     // Scene nodes.
     static engine::GameObject* Child(engine::GameObject* go, const std::string& subnode);
     static void SetChildsActive(engine::Transform* target, bool active);
@@ -111,6 +122,12 @@ public:
     // the node gets a button when it has none. effect is accepted and not used.
     static void AddButtonListener(engine::GameObject* trans, std::function<void()> clickEvent = nullptr,
                                   const std::string& effect = {}, float interval = 0.2f);
+
+    // Scale animations: ShowUI activates the node and grows it from 0 to 1.05 (0.2 s), then to 1
+    // (0.3 s); HideUI grows it to 1.05 (0.133 s), shrinks it to 0 (0.133 s) and deactivates it.
+    // call follows the animation.
+    static void ShowUI(engine::Transform* transf, std::function<void()> call = nullptr);
+    static void HideUI(engine::Transform* transf, std::function<void()> call = nullptr);
 
     // Moves the window's direct children clear of the screen's notch (Screen::safeArea) on wide
     // screens (width / height above 1.78): left-anchored ones right by the shift, stretched ones

@@ -122,6 +122,17 @@ void PublishUtil(engine::LuaState& lua) {
         .Static("GetFiles", &Util::GetFiles)
         .Static("GetFileText", &Util::GetFileText)
         .Static("SaveFile", &Util::SaveFile)
+        .StaticField("AnimationTimeScaleTest", &Util::AnimationTimeScaleTest)
+        .StaticField("ClientId", &Util::ClientId)
+        .StaticProperty("gmPlayerTiles", [] { return FromOptional(Util::gmPlayerTiles); },
+                        [](Value v) { Util::gmPlayerTiles = OptionalText(v); })
+        .Static("ClearMemory", &Util::ClearMemory)
+        .Static("CleanRemoteRes", &Util::CleanRemoteRes)
+        .Static("PreCachedAtlas", [](const std::string& tag, LuaRef act) {
+            Util::PreCachedAtlas(tag, [act] {
+                if (act.alive() && act.isFunction()) act.Call();
+            });
+        })
         .Static("GetBundleFile", &Util::GetBundleFile)
         .Static("getOriginalPath", &Util::getOriginalPath)
         .Static("CDNDownPath", &Util::CDNDownPath)

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/native/NativeLayer.h"
 #include "services/account/LoginManager.h"
+#include "services/assets/MJAsset.h"
 #include "services/analytics/CrashReportAgent.h"
 #include "services/config/ClientSettings.h"
 #include "services/config/Configs.h"
@@ -70,6 +71,12 @@ engine::Value Forward(std::string_view op, const engine::Args& args) {
         EnsureDeviceUuid();
         SDKManager::Instance()->SetLoginUrl(Configs::loginUrl);
         CrashReportAgent::Init();
+    } else if (op == "ClearMemory") {
+        MJAsset::ClearMemory();
+    } else if (op == "ClearAll") {
+        MJAsset::ClearAll();
+    } else if (op == "RemoteBundleCheckInit") {
+        // The remote bundle check is not part of this client yet; nothing to re-initialise.
     } else if (op == "SetDebugMode") {
         if (!args.empty() && args[0].isInt() && args[0].AsInt() != 0) Configs::IsOutputConsole = true;
     } else {
