@@ -1,7 +1,7 @@
 #pragma once
 // The client's side of the host application's native layer: the one exit for commands
-// (CallNative), the road back (SendToClient, delivered in a later frame to the components of the
-// object "NativeToClient" that are NativeReceivers), device queries, and the phone's life cycle
+// (CallNative), the road back (SendToClient: never within the call, but at the end of the first
+// frame it is due in, to the components of the object "NativeToClient" that are NativeReceivers), device queries, and the phone's life cycle
 // (going to the background raises the engine's focus loss and pause, coming back the reverse).
 //
 // Without a host the exit delivers nothing and the queries answer a desktop's defaults.
@@ -30,8 +30,8 @@ public:
     // The one exit towards the native layer.
     static void CallNative(const std::string& command);
 
-    // Queues a message for the receiver, delivered after delay seconds (at the earliest the next
-    // frame). False when it was refused.
+    // Queues a message for the receiver, delivered once delay seconds have passed (at the earliest
+    // at the end of this frame). False when it was refused.
     static bool SendToClient(std::string message, double delay = 0);
     // Runs fn after delay seconds on the main thread (a host's slow work: a location fix).
     static bool Schedule(std::function<void()> fn, double delay);

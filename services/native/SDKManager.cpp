@@ -178,10 +178,17 @@ void SDKManager::SetVersion(const std::string& version) {
 void SDKManager::Pay(const std::string& proPrice, int proCount, const std::string& proId, const std::string& proName,
                      int64_t userId, int gameId, const std::optional<std::string>& appInfo,
                      const std::optional<std::string>& fishOrderId) {
-    // The double read from the text prints back as the text's own digits.
+    // A whole price stays a whole number ("12", not 12.0); another prints back from its double
+    // with the text's own digits ("6.99").
     const double price = CheckedPrice(proPrice);
     Json c = Command("pay");
-    c["proPrice"] = price;
+    const std::string t = Trimmed(proPrice);
+    int64_t whole = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), whole);
+    if (ec == std::errc() && end == t.data() + t.size())
+        c["proPrice"] = whole;
+    else
+        c["proPrice"] = price;
     c["proCount"] = proCount;
     c["proId"] = proId;
     c["proName"] = proName;

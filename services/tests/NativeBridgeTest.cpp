@@ -24,6 +24,7 @@
 #include "services/config/Configs.h"
 #include "platform/lua/LuaState.h"
 #include "services/hooks/FishingEventsHook.h"
+#include "services/hooks/InAsHelper.h"
 #include "services/lua/NativeLuaBindings.h"
 #include "services/native/NativeMessages.h"
 #include "services/native/NativeToClient.h"
@@ -94,6 +95,12 @@ protected:
     std::unique_ptr<engine::Debug::Capture> capture_;
 };
 
+std::string FieldOf(const devserver::LoginService::Request& r, const std::string& name) {
+    for (const auto& [k, v] : r.fields)
+        if (k == name) return v;
+    return "<absent>";
+}
+
 std::string Ga(const char* action) {
     Json info = Json::object();
     for (const char* k : {"button", "scene", "action", "stats", "trunk", "branch", "leaf", "round", "remark"})
@@ -134,6 +141,9 @@ TEST_F(NativeBridgeTest, EachCommandLeavesAsOneObjectWithCmdFirstAndItsFieldsInO
         {"pay with both optionals null: seven keys, the price's own digits",
          [&] { sdk->Pay("6.99", 1, "p1", "gems", 3000000000LL, 20517, std::nullopt, std::nullopt); },
          {R"({"cmd":"pay","proPrice":6.99,"proCount":1,"proId":"p1","proName":"gems","userId":3000000000,"gameId":20517})"}},
+        {"a whole price stays whole",
+         [&] { sdk->Pay("12", 1, "p", "n", 1, 20517, std::nullopt, std::nullopt); },
+         {R"({"cmd":"pay","proPrice":12,"proCount":1,"proId":"p","proName":"n","userId":1,"gameId":20517})"}},
         {"pay with both optionals",
          [&] { sdk->Pay("0.1", 2, "p", "n", 1, 20533, std::string("ai"), std::string("PO-1")); },
          {R"({"cmd":"pay","proPrice":0.1,"proCount":2,"proId":"p","proName":"n","userId":1,"gameId":20533,"appInfo":"ai","fishOrderId":"PO-1"})"}},
@@ -257,6 +267,18 @@ TEST_F(NativeBridgeTest, AFishPurchaseIsOrderedSignedThenPaidWithThePlatformOrde
                           R"({"cmd":"pay","proPrice":6.99,"proCount":1,"proId":"gem_6","proName":"宝石","userId":5000000001,"gameId":20517,"fishOrderId":"PO-1"})"});
     EXPECT_TRUE(capture_->Contains("捕鱼订单platformOrderId： PO-1"));
     for (const auto& line : capture_->Entries()) EXPECT_EQ(line.text.find(req.fields.back().second), std::string::npos);
+
+    // The card game's order: its own app id and base address, and "pay" keeps the app info.
+    InAsHelper::Install([&](const std::string& method, const engine::Args&) {
+        return method == "GetDDZServerAddr" ? engine::Value(base) : engine::Value();
+    });
+    SDKManager::Instance()->DdzBuy("12", "1", "bean_1", "豆", "88", "ddz_client", "DO-1", "room=3");
+    ASSERT_TRUE(engine::testing::FramesUntil([&] { return !host_->commands().empty(); }));
+    EXPECT_EQ(FieldOf(service.Requests().back(), "appId"), "9999");
+    EXPECT_EQ(FieldOf(service.Requests().back(), "userId"), "88");
+    EXPECT_EQ(Sent(), std::vector<std::string>{
+                          R"({"cmd":"pay","proPrice":12,"proCount":1,"proId":"bean_1","proName":"豆","userId":5000000001,"gameId":20533,"appInfo":"room=3","fishOrderId":"PO-2"})"});
+    InAsHelper::Reset();
 
     // An answer without the charge info pays nothing and says why.
     service.SetMode(devserver::LoginService::Mode::Nothing);
