@@ -442,6 +442,29 @@ void Util::PreCachedAtlas(const std::string& tag, std::function<void()> act) {
     AtlasManager::Instance()->PreCachedAtlas(tag, std::move(act));
 }
 
+void Util::LoadInstantSceneObject(const std::string& path, std::function<void(engine::GameObject*)> handler) {
+    UtilServicesHook::Forward("LoadInstantSceneObject",
+                              {path, engine::Value(engine::Function([handler](const engine::Args& a) {
+                                   if (handler) handler(a.empty() ? nullptr : a[0].As<engine::GameObject>());
+                                   return engine::Value();
+                               }))});
+}
+
+void Util::LoadJsonAssetBundle(const std::string& abpath, std::function<void(const std::string&)> handler) {
+    UtilServicesHook::Forward("LoadJsonAssetBundle",
+                              {abpath, engine::Value(engine::Function([handler](const engine::Args& a) {
+                                   if (handler) handler(!a.empty() && a[0].isString() ? a[0].AsString() : std::string());
+                                   return engine::Value();
+                               }))});
+}
+
+void Util::LoadShaderVariant(const std::string& shadervariantpath, std::function<void()> handler) {
+    UtilServicesHook::Forward("LoadShaderVariant", {shadervariantpath, engine::Value(engine::Function([handler](const engine::Args&) {
+                                                        if (handler) handler();
+                                                        return engine::Value();
+                                                    }))});
+}
+
 void Util::ShowUI(engine::Transform* transf, std::function<void()> call) {
     if (!transf) return;
     transf->gameObject()->SetActive(true);

@@ -111,6 +111,15 @@ public:
     static void CleanRemoteRes();
     static void PreCachedAtlas(const std::string& tag, std::function<void()> act = nullptr);
 
+    // Loads of the hall package. A failed load calls no handler (the asset facade logs it).
+    // The instance of a template, null when the asset is no template:
+    static void LoadInstantSceneObject(const std::string& path,
+                                       std::function<void(engine::GameObject*)> handler = nullptr);
+    // The text of a text asset:
+    static void LoadJsonAssetBundle(const std::string& abpath, std::function<void(const std::string&)> handler = nullptr);
+    // Kept until everything is cleared; shaders need no warming up here.
+    static void LoadShaderVariant(const std::string& shadervariantpath, std::function<void()> handler = nullptr);
+
     // Scene nodes.
     static engine::GameObject* Child(engine::GameObject* go, const std::string& subnode);
     static void SetChildsActive(engine::Transform* target, bool active);
@@ -175,6 +184,10 @@ public:
     static void stopRecording() {}
     static bool SaveVideoRecord(const std::string&, const std::string&) { return false; }
     static std::string GetPreviewFilePath() { return ""; }
+    // Never call their callbacks.
+    static void saveRecord(std::function<void()> = nullptr) {}
+    static void ExportVideoRecord(const std::string&, std::function<void()> = nullptr) {}
+    static void resetShader(engine::GameObject*) {}
 };
 
 }  // namespace framework

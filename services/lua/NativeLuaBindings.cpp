@@ -133,6 +133,21 @@ void PublishUtil(engine::LuaState& lua) {
                 if (act.alive() && act.isFunction()) act.Call();
             });
         })
+        .Static("LoadInstantSceneObject", [](const std::string& path, LuaRef fn) {
+            Util::LoadInstantSceneObject(path, [fn](engine::GameObject* go) {
+                if (fn.alive() && fn.isFunction()) fn.Call({Value(go)});
+            });
+        })
+        .Static("LoadJsonAssetBundle", [](const std::string& path, LuaRef fn) {
+            Util::LoadJsonAssetBundle(path, [fn](const std::string& text) {
+                if (fn.alive() && fn.isFunction()) fn.Call({Value(text)});
+            });
+        })
+        .Static("LoadShaderVariant", [](const std::string& path, LuaRef fn) {
+            Util::LoadShaderVariant(path, [fn] {
+                if (fn.alive() && fn.isFunction()) fn.Call();
+            });
+        })
         .Static("GetBundleFile", &Util::GetBundleFile)
         .Static("getOriginalPath", &Util::getOriginalPath)
         .Static("CDNDownPath", &Util::CDNDownPath)
@@ -185,7 +200,10 @@ void PublishUtil(engine::LuaState& lua) {
         .Static("startRecording", &Util::startRecording)
         .Static("stopRecording", &Util::stopRecording)
         .Static("SaveVideoRecord", &Util::SaveVideoRecord)
-        .Static("GetPreviewFilePath", &Util::GetPreviewFilePath);
+        .Static("GetPreviewFilePath", &Util::GetPreviewFilePath)
+        .Static("saveRecord", [](LuaRef) {})
+        .Static("ExportVideoRecord", [](const std::string&, LuaRef) {})
+        .Static("resetShader", [](engine::GameObject*) {});
 }
 
 }  // namespace

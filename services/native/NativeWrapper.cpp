@@ -5,6 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/native/NativeLayer.h"
 #include "services/account/LoginManager.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/packages/AssetHandles.h"
 #include "services/assets/MJAsset.h"
 #include "services/analytics/CrashReportAgent.h"
 #include "services/config/ClientSettings.h"
@@ -75,6 +77,27 @@ engine::Value Forward(std::string_view op, const engine::Args& args) {
         MJAsset::ClearMemory();
     } else if (op == "ClearAll") {
         MJAsset::ClearAll();
+    } else if (op == "LoadInstantSceneObject" || op == "LoadJsonAssetBundle" || op == "LoadShaderVariant") {
+        const engine::Value done = args.size() > 1 ? args[1] : engine::Value();
+        if (op == "LoadInstantSceneObject") {
+            MJAsset::LoadPrefab(
+                Text(args, 0),
+                [done](engine::GameObject* obj, const MJAsset::Handle& handle) {
+                    if (handle && done.kind() == engine::Value::Kind::Callable) done.Call({engine::Value(obj)});
+                },
+                false);
+        } else {
+            const bool shader = op == "LoadShaderVariant";
+            MJAsset::LoadAssetObject(
+                Text(args, 0),
+                [done, shader](const MJAsset::Handle& handle) {
+                    if (!handle || done.kind() != engine::Value::Kind::Callable) return;
+                    if (shader) return void(done.Call({}));
+                    auto* text = handle->GetAssetObject<engine::TextAsset>();
+                    done.Call({text ? engine::Value(text->text()) : engine::Value()});
+                },
+                shader);
+        }
     } else if (op == "RemoteBundleCheckInit") {
         // The remote bundle check is not part of this client yet; nothing to re-initialise.
     } else if (op == "SetDebugMode") {
