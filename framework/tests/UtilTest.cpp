@@ -122,7 +122,9 @@ TEST_F(UtilTest, FileOperationsStayInTheAppsFoldersAndSavingNeverLosesTheFile) {
     EXPECT_EQ(Util::ReadjsonEditor(Persistent("tree/a.json"), std::string("z")), std::nullopt);
     EXPECT_EQ(Util::ReadjsonEditor(Persistent("tree/none.json"), std::string("k")), std::nullopt);
 
-    const std::string outside[] = {"/etc/passwd", Persistent("../../../etc/passwd"), "relative.txt"};
+    fs::create_symlink("/etc", Persistent("link"));
+    const std::string outside[] = {"/etc/passwd", Persistent("../../../etc/passwd"), "relative.txt",
+                                   Persistent("link/passwd"), (fs::temp_directory_path() / "other.txt").string()};
     for (const auto& path : outside) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(Util::IsAppPath(path));

@@ -169,18 +169,19 @@ bool Within(const fs::path& p, const std::string& rootText) {
     return true;
 }
 
+// Persistent data (its "Temp" folder is the app's temporary one), the app's data and its shipped
+// content.
+bool InAppFolders(const fs::path& p) {
+    return Within(p, engine::Application::persistentDataPath()) || Within(p, engine::Application::dataPath()) ||
+           Within(p, engine::Application::streamingAssetsPath());
+}
+
 // The path made absolute with its links and ".." resolved; nullopt (and a warning) outside the
 // app's folders.
 std::optional<fs::path> Confined(const std::string& path, const char* op) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (!ec && !path.empty()) {
-        std::error_code tec;
-        const fs::path tmp = fs::temp_directory_path(tec);
-        if (Within(p, engine::Application::persistentDataPath()) || Within(p, engine::Application::dataPath()) ||
-            Within(p, engine::Application::streamingAssetsPath()) || (!tec && Within(p, tmp.string())))
-            return p;
-    }
+    if (!ec && !path.empty() && InAppFolders(p)) return p;
     MJDebug::LogWarning(std::string("Util.") + op + ": the path is outside the app's folders; refused");
     return std::nullopt;
 }
@@ -326,11 +327,7 @@ std::string Util::md5file(const std::vector<uint8_t>& buffer) { return Md5Of(buf
 bool Util::IsAppPath(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (ec || path.empty()) return false;
-    std::error_code tec;
-    const fs::path tmp = fs::temp_directory_path(tec);
-    return Within(p, engine::Application::persistentDataPath()) || Within(p, engine::Application::dataPath()) ||
-           Within(p, engine::Application::streamingAssetsPath()) || (!tec && Within(p, tmp.string()));
+    return !ec && !path.empty() && InAppFolders(p);
 }
 
 bool Util::EnsurePath(const std::string& dirPath) {

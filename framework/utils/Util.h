@@ -1,9 +1,9 @@
 #pragma once
 // The framework's static helpers that scripts and windows call by name. Main thread only.
 //
-// File operations offered to scripts stay inside the app's folders (persistent data, the app's
-// data and shipped-content folders, the system's temporary folder): a path outside them, or one
-// that climbs out through "..", is refused with a warning. Conversions round halves to even.
+// File operations offered to scripts stay inside the app's folders (persistent data with its
+// temporary folder DownTempPath, the app's data and shipped-content folders): a path outside
+// them, or one that climbs out through ".." or a link, is refused with a warning. Conversions round halves to even.
 #include <array>
 #include <cstdint>
 #include <ctime>
