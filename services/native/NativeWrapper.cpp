@@ -101,7 +101,7 @@ engine::Value Forward(std::string_view op, const engine::Args& args) {
     } else if (op == "RemoteBundleCheckInit") {
         // The remote bundle check is not part of this client yet; nothing to re-initialise.
     } else if (op == "SetDebugMode") {
-        if (!args.empty() && args[0].isInt() && args[0].AsInt() != 0) Configs::IsOutputConsole = true;
+        // The error panel and the debug console are not part of this client yet.
     } else {
         framework::MJDebug::LogWarning("Util: no forward named " + std::string(op));
     }
