@@ -19,6 +19,7 @@ struct RunOptions {
     bool fast = false;
     std::string dataDir;
     std::string settingsFile;  // empty: the settings installed beside the program
+    std::string host = "desktop";  // the native host: "desktop" or a host script file
 };
 
 // The hall road: the server (empty: the embedded stand-in), how long to keep the heartbeat,

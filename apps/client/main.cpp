@@ -16,6 +16,7 @@
 #include "apps/client/Console.h"
 #include "apps/client/HallScriptsStep.h"
 #include "apps/client/Interrupt.h"
+#include "apps/client/NativeStep.h"
 #include "apps/client/Roads.h"
 #include "apps/client/SetupError.h"
 #include "platform/core/Application.h"
@@ -34,7 +35,7 @@ constexpr const char* kExitCodes =
 
 // The runner's options as typed, before they are checked.
 struct RunnerArgs {
-    std::string frames, data, appData, streamingAssets, settings;
+    std::string frames, data, appData, streamingAssets, settings, host;
     bool fast = false;
 };
 
@@ -44,7 +45,7 @@ struct RunnerOption {
     std::function<CLI::Option*(CLI::App&, RunnerArgs&)> add;
 };
 
-enum : unsigned { kFrames = 1, kFast = 2, kData = 4, kAppData = 8, kStreaming = 16, kSettings = 32, kAll = 63 };
+enum : unsigned { kFrames = 1, kFast = 2, kData = 4, kAppData = 8, kStreaming = 16, kSettings = 32, kHost = 64, kAll = 127 };
 
 const std::vector<RunnerOption>& RunnerOptionList() {
     static const std::vector<RunnerOption> list{
@@ -81,6 +82,12 @@ const std::vector<RunnerOption>& RunnerOptionList() {
              return app.add_option("--settings", a.settings, "The client settings file")
                  ->type_name("FILE")
                  ->default_str(services::ClientSettings::DefaultPath());
+         }},
+        {kHost, "--host",
+         [](CLI::App& app, RunnerArgs& a) {
+             return app.add_option("--host", a.host, "The native host: desktop, or a JSON script of its answers")
+                 ->type_name("desktop|FILE")
+                 ->default_str("desktop");
          }},
     };
     return list;
@@ -139,6 +146,7 @@ std::vector<Road> Roads() {
              // The default road updates the hall package from the embedded content server and ends
              // with the login road, with the hall's scripts, on the embedded stand-ins.
              if (int rc = client::RunDefaultRoad(o); rc != 0 || client::Interrupt::Requested()) return rc;
+             if (int rc = client::RunNativeStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
              if (int rc = client::RunUpdateRoad(o, client::UpdateOptions{}); rc != 0 || client::Interrupt::Requested()) return rc;
              return client::RunLoginRoad(o, client::LoginOptions{"", 3, client::HallScriptsStep::DefaultPackageDir()});
          }});
@@ -217,6 +225,7 @@ client::RunOptions ApplyRunnerArgs(const RunnerArgs& a) {
         engine::Application::SetStreamingAssetsPath(Folder("--streaming-assets", a.streamingAssets, false));
     o.dataDir = a.data;
     o.settingsFile = a.settings;
+    if (!a.host.empty()) o.host = a.host;
     if (!a.settings.empty()) {
         std::error_code ec;
         if (!fs::is_regular_file(a.settings, ec)) throw SetupError("--settings: no such file: " + a.settings);

@@ -85,6 +85,7 @@ struct LoginService::Impl {
     std::map<std::string, int64_t> userOfUuid;
     std::map<std::string, int64_t> userOfToken;
     int64_t nextUser = 10001;
+    int64_t orders = 0;
     std::mt19937_64 rng{std::random_device{}()};
 
     void Log(const std::string& line) {
@@ -163,6 +164,27 @@ struct LoginService::Impl {
         res.set_content(reply.dump(), "application/json");
     }
 
+    // A purchase order: the signed query is recorded as the request's fields, in order.
+    void Order(const httplib::Request& req, httplib::Response& res) {
+        const std::string query = req.target.find('?') == std::string::npos ? "" : req.target.substr(req.target.find('?') + 1);
+        Request r{req.method, req.path, query, DecodeForm(query)};
+        std::unique_lock lock(m);
+        requests.push_back(r);
+        Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
+        if (!Misbehave(options.mode, lock, res)) return;
+        for (const char* f : {"userId", "appId", "clientId", "prodId", "prodOrderId", "code"}) {
+            if (!Field(r.fields, f)) {
+                res.status = 400;
+                res.set_content(json{{"error", std::string("missing field ") + f}}.dump(), "application/json");
+                return;
+            }
+        }
+        json reply = options.mode == Mode::Nothing
+                         ? json{{"result", {{"code", 0}}}}
+                         : json{{"result", {{"code", 0}, {"chargeInfo", {{"platformOrderId", "PO-" + std::to_string(++orders)}}}}}};
+        res.set_content(reply.dump(), "application/json");
+    }
+
     void City(const httplib::Request& req, httplib::Response& res) {
         std::unique_lock lock(m);
         requests.push_back(Request{req.method, req.path, "", {}});
@@ -184,6 +206,7 @@ LoginService::LoginService(Options options) : impl_(std::make_unique<Impl>()) {
     s.set_keep_alive_max_count(1);
     s.Post("/open/v4/user/createGuest", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, false); });
     s.Post("/open/v4/user/loginByToken", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, true); });
+    s.Get("/open/v4/sk/ios/order/v3", [this](const httplib::Request& q, httplib::Response& r) { impl_->Order(q, r); });
     s.Get("/api/iploc5/search/city", [this](const httplib::Request& q, httplib::Response& r) { impl_->City(q, r); });
 }
 

@@ -5,6 +5,8 @@
 //   POST open/v4/user/loginByToken (token, appId, clientId, imei, uuid)
 //        -> {"result":{"tcpsrv":{"ip","port"},"userId","token","authorCode","jwttoken"}}, pointing
 //           at the hall server it was given; an unknown token -> {"result":{"info"}}
+//   GET  open/v4/sk/ios/order/v3?<signed query> -> {"result":{"code":0,"chargeInfo":{"platformOrderId"}}}
+//        (Nothing: no chargeInfo); the query's fields are recorded
 //   GET  /api/iploc5/search/city -> {"loc":["中国","<city>"]}
 // Forms are read as application/x-www-form-urlencoded UTF-8. Request bodies are bounded; a
 // malformed request gets a 400 and never stops the service. It can be told to misbehave.

@@ -1,5 +1,9 @@
 #include "services/account/AccountData.h"
 
+#include "services/analytics/CrashReportAgent.h"
+#include "services/config/Configs.h"
+#include "services/native/SDKManager.h"
+
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -89,7 +93,9 @@ bool AccountData::InitBaseInfo(const json& data) {
     _userId = userId;
     _token = text("token");
     _authorCode = text("authorCode");
+    CrashReportAgent::SetUserId(std::to_string(_userId));
     DataStorage::SaveLoginToken(_token);
+    if (Configs::IsOpenReport) SDKManager::Instance()->SetUUID(_userId);
     if (data.contains("jwttoken") && data["jwttoken"].is_string()) DataStorage::SaveJwtToken(text("jwttoken"));
     return true;
 }

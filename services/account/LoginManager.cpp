@@ -16,6 +16,7 @@
 #include "services/hooks/InAsHelper.h"
 #include "services/hooks/LoadingManagerHook.h"
 #include "services/hooks/PluginsManagerHook.h"
+#include "services/native/SDKManager.h"
 #include "services/net/HeartBeat.h"
 #include "services/net/SocketConnect.h"
 #include "services/storage/DataStorage.h"
@@ -210,6 +211,7 @@ void LoginManager::LoginResult(bool success, const std::string& text) {
             Failed(kBadReply);
             return;
         }
+        GaManager::SetUserId(std::to_string(AccountData::Instance()->UserId()), DataStorage::GetJwtToken());
         EnterGame();
     } else if (result && result->contains("token") && (*result)["token"].is_string()) {
         if (tokenRepeats_ >= MaxTokenRepeats) {
@@ -292,7 +294,15 @@ void LoginManager::EnterHall() {
     SocketConnect::Instance()->Connect(account->IP(), account->Port());
 }
 
-void LoginManager::Logout() { LogoutLogic(); }
+void LoginManager::LoginByType(const std::string& loginType) {
+    framework::UIManagerHook::OpenUIAsyn("NetLoading", engine::Value("normal"), 1);
+    SDKManager::Instance()->LoginByType(loginType);
+}
+
+void LoginManager::Logout() {
+    LogoutLogic();
+    SDKManager::Instance()->Logout();
+}
 
 void LoginManager::LogoutLogic() {
     if (auto* socket = SocketConnect::Instance()) socket->DisConnect();

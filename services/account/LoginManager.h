@@ -51,6 +51,9 @@ public:
     static void EnterGame();
     // Reports the socket start and connects the hall socket to the account's server.
     static void EnterHall();
+    // "NetLoading" ("normal"), then the native login of that kind.
+    static void LoginByType(const std::string& loginType);
+    // LogoutLogic, then the native logout.
     static void Logout();
     // Disconnects, stops the heartbeat, marks isChange and returns to the login screen.
     static void LogoutLogic();

@@ -15,6 +15,7 @@
 #include "services/lua/CommonInterfaceToLua.h"
 #include "services/lua/GameInterface.h"
 #include "services/lua/LuaManager.h"
+#include "services/lua/NativeLuaBindings.h"
 #include "services/net/HeartBeat.h"
 #include "services/net/JsonRequestData.h"
 #include "services/net/SocketConnect.h"
@@ -273,6 +274,7 @@ void PublishLuaBindings(engine::LuaState& lua) {
     PublishLuaHost(lua);
     PublishApi(lua);
     PublishWindows(lua);
+    PublishNativeLuaBindings(lua);
 }
 
 }  // namespace services

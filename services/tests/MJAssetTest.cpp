@@ -17,6 +17,10 @@
 #include "platform/testing/EngineTest.h"
 #include "services/assets/MJAsset.h"
 
+#include <algorithm>
+
+#include "framework/utils/Util.h"
+
 namespace fs = std::filesystem;
 
 namespace services {
@@ -213,6 +217,23 @@ TEST_F(MJAssetTest, ClipLoadsForTheAudioManagersEndOnceWithTheClipOrNull) {
         EXPECT_EQ(clip->frequency(), c.frequency) << c.path;
         EXPECT_GT(clip->samples(), 0) << c.path;
     }
+}
+
+// The utilities' asset shortcuts reach the hall package through the facade.
+TEST_F(MJAssetTest, TheUtilitiesLoadShortcutsHandTheirResultToTheHandler) {
+    MJAsset::InitAsset();
+    std::vector<std::string> got;
+    framework::Util::LoadInstantSceneObject("Assets/GameRes/Prefabs/HallPanel.prefab",
+                                            [&](engine::GameObject* go) { got.push_back(go ? go->name() : "null"); });
+    framework::Util::LoadInstantSceneObject("Assets/GameRes/Tables/item.json",
+                                            [&](engine::GameObject* go) { got.push_back(go ? go->name() : "null"); });
+    framework::Util::LoadJsonAssetBundle("Assets/Version/version.json",
+                                         [&](const std::string& text) { got.push_back(text.empty() ? "empty" : "text"); });
+    framework::Util::LoadJsonAssetBundle("Assets/None.txt", [&](const std::string&) { got.push_back("missing"); });
+    framework::Util::LoadShaderVariant("Assets/Version/version.json", [&] { got.push_back("shader"); });
+    Frames(3);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"HallPanel", "null", "shader", "text"}));
 }
 
 }  // namespace
