@@ -6,6 +6,7 @@
 
 #include "framework/events/Notification.h"
 #include "framework/hooks/UIManagerHook.h"
+#include "framework/logging/LogMask.h"
 #include "framework/logging/MJDebug.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Engine.h"
@@ -34,18 +35,15 @@ const bool g_resetHooked = (engine::Engine::AddResetHook([] { LoginManager::Rese
 constexpr const char* kRepeatFailure = "登录失败，请稍后重试";
 constexpr const char* kBadReply = "登录失败，服务器返回的数据无法识别";
 
+// The log mask's secret words, and the device's identifiers, whatever the value's type.
 bool IsSecretKey(const std::string& key) {
-    static const char* const kKeys[] = {"token", "jwttoken", "jwtToken", "authorCode", "author_code", "userPwd",
-                                        "password", "passwd", "pwd", "loginToken", "uuid", "imei"};
-    for (const char* k : kKeys)
-        if (key == k) return true;
-    return false;
+    return framework::LogMask::IsSecretKey(key) || key == "uuid" || key == "imei";
 }
 
 void Redact(json& j) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (IsSecretKey(it.key()) && !it->is_structured())
+            if (IsSecretKey(it.key()))
                 *it = "***";
             else
                 Redact(*it);
