@@ -10,6 +10,7 @@
 #include "framework/logging/MJDebug.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Engine.h"
+#include "platform/web/UrlRules.h"
 #include "platform/web/WWWForm.h"
 #include "services/account/AccountData.h"
 #include "services/analytics/GaManager.h"
@@ -53,12 +54,6 @@ void Redact(json& j) {
     }
 }
 
-std::string Lower(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 }  // namespace
 
 std::string LoginManager::RedactForLog(const std::string& text) {
@@ -68,37 +63,7 @@ std::string LoginManager::RedactForLog(const std::string& text) {
     return j.dump();
 }
 
-bool LoginManager::IsAllowedLoginUrl(const std::string& url) {
-    const std::string lower = Lower(url);
-    size_t hostAt;
-    if (lower.starts_with("https://"))
-        return lower.size() > 8;
-    else if (lower.starts_with("http://"))
-        hostAt = 7;
-    else
-        return false;
-    std::string host;
-    if (hostAt < lower.size() && lower[hostAt] == '[') {
-        auto close = lower.find(']', hostAt);
-        if (close == std::string::npos) return false;
-        host = lower.substr(hostAt + 1, close - hostAt - 1);
-    } else {
-        auto end = lower.find_first_of(":/?#", hostAt);
-        host = lower.substr(hostAt, end == std::string::npos ? std::string::npos : end - hostAt);
-        if (host.find('@') != std::string::npos) return false;
-    }
-    if (host == "localhost" || host == "::1") return true;
-    // 127.0.0.0/8 written as a dotted address.
-    if (!host.starts_with("127.")) return false;
-    int dots = 0;
-    for (char c : host) {
-        if (c == '.')
-            ++dots;
-        else if (c < '0' || c > '9')
-            return false;
-    }
-    return dots == 3;
-}
+bool LoginManager::IsAllowedLoginUrl(const std::string& url) { return engine::IsHttpsOrLoopback(url); }
 
 std::string LoginManager::DeviceUuid() {
     if (SerializeData::HasKey(DataStorage::PPS_UUID)) return DataStorage::GetString(DataStorage::PPS_UUID, "");
@@ -137,7 +102,8 @@ void LoginManager::LoginLogic() {
     MJDebug::Log("param: appID=" + std::to_string(Configs::appId) + "&clientId=" + Configs::clientId() + "&imei=null");
     if (!EnsureLoginUrl()) return;
     Http::Instance()->HttpPost(
-        loginUrl + GuestPath, form, [](bool ok, const std::string& text) { LoginResult(ok, text); }, RequestTimeout);
+        loginUrl + GuestPath, form, [](bool ok, const std::string& text) { LoginResult(ok, text); }, RequestTimeout,
+        true);
 }
 
 void LoginManager::LoginByToken(const std::string& token) {
@@ -157,7 +123,8 @@ void LoginManager::SendTokenRequest(const std::string& token) {
     MJDebug::Log("登录token地址------------------" + std::string(Http::UrlForLog(loginUrl)));
     if (!EnsureLoginUrl()) return;
     Http::Instance()->HttpPost(
-        loginUrl + TokenPath, form, [](bool ok, const std::string& text) { LoginResult(ok, text); }, RequestTimeout);
+        loginUrl + TokenPath, form, [](bool ok, const std::string& text) { LoginResult(ok, text); }, RequestTimeout,
+        true);
 }
 
 void LoginManager::Failed(const std::string& text) {
