@@ -90,7 +90,7 @@ TEST_F(MJDebugTest, MessageText) {
     EXPECT_EQ(MJDebug::GetInfoMsg("plain", {}), "plain");
 }
 
-TEST_F(MJDebugTest, ALogLineNeverLosesItsArguments) {
+TEST_F(MJDebugTest, ALoneBraceLosesNoItemAndUnnamedArgumentsAreNotShown) {
     struct Case {
         const char* msg;
         engine::Args args;
@@ -99,11 +99,13 @@ TEST_F(MJDebugTest, ALogLineNeverLosesItsArguments) {
     const Case cases[] = {
         {"send {\"cmd\":{0}} to {1}", {Value(5), Value("hall")}, "send {\"cmd\":5} to hall"},
         {"lone { before {0}", {Value("x")}, "lone { before x"},
-        {"{0} and more", {Value(1), Value(2), Value(3)}, "1 and more,2,3"},
-        {"{0} {1", {Value(1), Value(2)}, "1 {1,2"},
-        {"{0} {5}", {Value(1), Value(2)}, "1 {5},2"},
+        {"{0} and more", {Value(1), Value(2), Value(3)}, "1 and more"},
+        {"v={0}", {Value(1), Value(2)}, "v=1"},
+        {"{0} {1", {Value(1), Value(2)}, "1 {1"},
+        {"{0} {5}", {Value(1), Value(2)}, "1 {5}"},
         {"{1} {0}", {Value(1), Value(2)}, "2 1"},
-        {"{0} {0}", {Value(7), Value(8)}, "7 7,8"},
+        {"{0} {0}", {Value(7), Value(8)}, "7 7"},
+        {"{ {0} {", {Value(7), Value(8)}, "{ 7 {"},
         {"no item, {1}", {Value(1), Value(2)}, "no item, {1}1,2"},
     };
     for (auto& c : cases) EXPECT_EQ(MJDebug::GetInfoMsg(c.msg, c.args), c.out) << c.msg;
