@@ -177,26 +177,29 @@ LuaState::~LuaState() {
 
 LuaState* LuaState::From(lua_State* L) { return *static_cast<LuaState**>(lua_getextraspace(L)); }
 
+int TracebackHandler(lua_State* S) {
+    const char* msg = lua_tostring(S, 1);
+    if (!msg) {
+        if (luaL_callmeta(S, 1, "__tostring") && lua_type(S, -1) == LUA_TSTRING) msg = lua_tostring(S, -1);
+        else msg = lua_pushfstring(S, "(a %s value was raised)", luaL_typename(S, 1));
+    }
+    luaL_traceback(S, S, msg, 1);
+    return 1;
+}
+
+void ThrowCallError(lua_State* L, int base) {
+    size_t n = 0;
+    const char* msg = lua_tolstring(L, -1, &n);
+    std::string text = msg ? std::string(msg, n) : std::string("lua error");
+    lua_settop(L, base);
+    throw LuaError(text);
+}
+
 void ProtectedCall(lua_State* L, int nargs, int nresults) {
     const int fn = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, [](lua_State* S) -> int {
-        const char* msg = lua_tostring(S, 1);
-        if (!msg) {
-            if (luaL_callmeta(S, 1, "__tostring") && lua_type(S, -1) == LUA_TSTRING) msg = lua_tostring(S, -1);
-            else msg = lua_pushfstring(S, "(a %s value was raised)", luaL_typename(S, 1));
-        }
-        luaL_traceback(S, S, msg, 1);
-        return 1;
-    });
+    lua_pushcfunction(L, &TracebackHandler);
     lua_insert(L, fn);
-    const int rc = lua_pcall(L, nargs, nresults, fn);
-    if (rc != LUA_OK) {
-        size_t n = 0;
-        const char* msg = lua_tolstring(L, -1, &n);
-        std::string text = msg ? std::string(msg, n) : std::string("lua error");
-        lua_settop(L, fn - 1);
-        throw LuaError(text);
-    }
+    if (lua_pcall(L, nargs, nresults, fn) != LUA_OK) ThrowCallError(L, fn - 1);
     lua_remove(L, fn);
 }
 
