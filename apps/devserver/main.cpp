@@ -36,7 +36,12 @@ int main(int argc, char** argv) {
     std::string loginMode = "normal";
     app.add_option("--login-port", loginPort, "Also serve the stand-in login service on this port (0: a free one)")
         ->check(CLI::Range(0, 65535));
-    app.add_option("--login-mode", loginMode, "normal, fail, stall, bad-json, token-only, info, error or nothing");
+    app.add_option("--login-mode", loginMode,
+                   "normal, fail, stall, bad-json, token-only, info, error, nothing or redirect");
+    std::string loginRedirect;
+    app.add_option("--login-redirect", loginRedirect,
+                   "With --login-mode redirect: the base URL every request is sent to with a 307 "
+                   "(default http://login.elsewhere.test/)");
     std::string contentDir, contentFault = "none", contentFaultFile;
     int contentPort = 0, contentFaultCount = 0;
     app.add_option("--content-dir", contentDir, "Also serve this folder as a content server (with Range support)")
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "devserver: unknown --login-mode \"%s\"\n", loginMode.c_str());
         return 2;
     }
+    if (!loginRedirect.empty()) loginOptions.redirectTo = loginRedirect;
 
     devserver::HallServer::Options options;
     if (!devserver::HallServer::ParseReply(reply, options.reply)) {
