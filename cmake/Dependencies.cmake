@@ -23,3 +23,5 @@ find_library(LUA_CJSON_LIB NAMES liblua5.4-cjson.a REQUIRED)
 find_library(LUA_SOCKET_LIB NAMES liblua5.4-socket.a REQUIRED)
 find_library(LUA_MIME_LIB NAMES liblua5.4-mime.a REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+# SDL2 for the runner's desktop window (--window); optional, the runner builds without it.
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)

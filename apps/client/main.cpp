@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "apps/client/FrameOutputs.h"
 #include "apps/client/HallScriptsStep.h"
 #include "apps/client/Roads.h"
 #include "platform/core/Application.h"
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "At most this many frames on the default road (default: until its steps are done)")->check(CLI::PositiveNumber);
     app.add_flag("--fast", options.fast, "Run on a fast virtual clock instead of the real one");
     app.add_option("--data", options.dataDir, "Persistent data folder");
+    client::FrameOutputOptions outputs;
+    app.add_option("--screenshot", outputs.screenshotDir, "Write PNGs of each camera's output (and the screen) into DIR");
+    app.add_option("--screenshot-frames", outputs.screenshotFrames,
+                   "Frames to capture with --screenshot (default: every " + std::to_string(client::FrameOutputs::kDefaultEvery) + "th)")
+        ->delimiter(',');
+    app.add_flag("--window", outputs.window, "Show the screen in a desktop window; closing it quits");
     std::string appDataDir, streamingDir;
     app.add_option("--app-data", appDataDir, "The installed application's data folder")->check(CLI::ExistingDirectory);
     app.add_option("--streaming-assets", streamingDir, "The folder of content shipped with the application")
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
     if (!streamingDir.empty())
         engine::Application::SetStreamingAssetsPath(std::filesystem::absolute(streamingDir).string());
     if (!options.settingsFile.empty() && !services::ClientSettings::Load(options.settingsFile)) return 2;
+    if (!client::FrameOutputs::Configure(outputs)) return 2;
 
     try {
         if (*hall) return client::RunHallRoad(options, hallOptions);

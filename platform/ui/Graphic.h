@@ -64,6 +64,9 @@ public:
     // through the camera (null for an overlay).
     virtual bool Raycast(const Vector2& screen, const Camera* eventCamera) const;
 
+    // The texture the mesh's uvs address (null: plain white).
+    virtual Texture2D* mainTexture() const { return nullptr; }
+
     // The mesh this graphic would draw now.
     void PopulateMesh(VertexHelper& vh) {
         vh.Clear();
