@@ -67,7 +67,12 @@ public:
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
 
     const std::string& text() const { return text_; }
-    void set_text(std::string t) { text_ = std::move(t); }
+    // A new text marks the vertices dirty (SetVerticesDirty).
+    void set_text(std::string t) {
+        if (t == text_) return;
+        text_ = std::move(t);
+        SetVerticesDirty();
+    }
 
     TextSettings settings() const;
     // The layout in the present rect.
