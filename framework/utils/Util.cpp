@@ -1,5 +1,8 @@
 #include "framework/utils/Util.h"
 
+#include "platform/core/Engine.h"
+#include "platform/ui/Renderer.h"
+
 #include <algorithm>
 
 #include "framework/windows/UIBase.h"
@@ -87,6 +90,20 @@ std::array<int, 2> Util::liuhaiScaler(UIBase* ui, int OldMove, int is_rightmove)
         return {0, 0};
     }
     return {0, is_rightmove};
+}
+
+}  // namespace framework
+
+
+namespace framework {
+
+engine::MaterialPropertyBlock& Util::PropertyBlock() {
+    static engine::MaterialPropertyBlock* b = [] {
+        auto* p = new engine::MaterialPropertyBlock;
+        engine::Engine::AddResetHook([p] { p->Clear(); });
+        return p;
+    }();
+    return *b;
 }
 
 }  // namespace framework

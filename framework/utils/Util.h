@@ -2,6 +2,10 @@
 // The framework's static helpers that scripts and windows call by name. Main thread only.
 #include <array>
 
+namespace engine {
+class MaterialPropertyBlock;
+}
+
 namespace framework {
 
 class UIBase;
@@ -15,6 +19,8 @@ public:
     // call applies only the difference, or undoes the shift once the notch is gone. Returns
     // [shift, right-moved flag].
     static std::array<int, 2> liuhaiScaler(UIBase* ui, int OldMove = 0, int is_rightmove = 0);
+    // The one property block the clip components share (emptied by an engine reset).
+    static engine::MaterialPropertyBlock& PropertyBlock();
 };
 
 }  // namespace framework
