@@ -1,12 +1,11 @@
 #include "framework/utils/Util.h"
 
-#include "platform/core/Engine.h"
-#include "platform/ui/Renderer.h"
-
 #include <algorithm>
 
 #include "framework/windows/UIBase.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 
@@ -96,6 +95,8 @@ std::array<int, 2> Util::liuhaiScaler(UIBase* ui, int OldMove, int is_rightmove)
 
 
 namespace framework {
+
+std::string Util::gmPlayerTiles;
 
 engine::MaterialPropertyBlock& Util::PropertyBlock() {
     static engine::MaterialPropertyBlock* b = [] {

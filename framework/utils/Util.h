@@ -1,6 +1,7 @@
 #pragma once
 // The framework's static helpers that scripts and windows call by name. Main thread only.
 #include <array>
+#include <string>
 
 namespace engine {
 class MaterialPropertyBlock;
@@ -21,6 +22,8 @@ public:
     static std::array<int, 2> liuhaiScaler(UIBase* ui, int OldMove = 0, int is_rightmove = 0);
     // The one property block the clip components share (emptied by an engine reset).
     static engine::MaterialPropertyBlock& PropertyBlock();
+    // The test tiles the scripts put for the debug panel's tile viewer (a JSON array).
+    static std::string gmPlayerTiles;
 };
 
 }  // namespace framework
