@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -167,6 +168,38 @@ void Rasterizer::DrawTriangle(const RasterVertex& p0, const RasterVertex& p1, co
     }
 }
 
+namespace {
+
+// Blends an 8-bit colour (straight alpha) over a pixel.
+inline void BlendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 255) {
+        d[0] = uint8_t(r), d[1] = uint8_t(g), d[2] = uint8_t(b), d[3] = 255;
+        return;
+    }
+    const uint32_t ia = 255 - a;
+    d[0] = uint8_t(Div255(r * a + d[0] * ia));
+    d[1] = uint8_t(Div255(g * a + d[1] * ia));
+    d[2] = uint8_t(Div255(b * a + d[2] * ia));
+    d[3] = uint8_t(a + Div255(d[3] * ia));
+}
+
+// Fixed-point texel stepping (16.16) along a span, clamped to the texture.
+struct TexWalk {
+    int64_t fx, fy, dfx, dfy;
+    TexWalk(const TextureSource& t, float u, float v, float du, float dv, bool centreOffset) {
+        const float off = centreOffset ? 0.5f : 0.0f;
+        auto fix = [](float x) { return int64_t(std::clamp(x, -1.0e9f, 1.0e9f) * 65536.0f); };
+        fx = fix(u * float(t.width) - off);
+        fy = fix(v * float(t.height) - off);
+        dfx = fix(du * float(t.width));
+        dfy = fix(dv * float(t.height));
+    }
+};
+
+inline int ClampI(int64_t v, int hi) { return v < 0 ? 0 : v > hi ? hi : int(v); }
+
+}  // namespace
+
 void Rasterizer::Span(int y, int x0, int x1, const float* s, const float* dx, bool flat, const TextureSource* tex) {
     const int W = target_.width();
     const bool eight = target_.format() == RenderTextureFormat::ARGB32;
@@ -175,6 +208,60 @@ void Rasterizer::Span(int y, int x0, int x1, const float* s, const float* dx, bo
     float u = s[0], v = s[1], r = s[2], g = s[3], b = s[4], al = s[5];
     uint32_t fc[4] = {ToByte(r), ToByte(g), ToByte(b), ToByte(al)};
     uint8_t* row = eight ? target_.bytes() + size_t(y) * size_t(W) * 4 : nullptr;
+
+    // Fast paths: an 8-bit target, no stencil, one colour.
+    if (eight && !st && stencilState_.colorWrite && flat) {
+        if (!tex) {
+            if (fc[3] == 0) return;
+            if (fc[3] == 255) {
+                const uint8_t px[4] = {uint8_t(fc[0]), uint8_t(fc[1]), uint8_t(fc[2]), 255};
+                uint32_t word;
+                std::memcpy(&word, px, 4);
+                uint32_t* d = reinterpret_cast<uint32_t*>(row) + x0;
+                std::fill(d, d + (x1 - x0), word);
+                return;
+            }
+            for (int x = x0; x < x1; ++x) BlendPixel(row + size_t(x) * 4, fc[0], fc[1], fc[2], fc[3]);
+            return;
+        }
+        const bool white = fc[0] == 255 && fc[1] == 255 && fc[2] == 255 && fc[3] == 255;
+        const int tw = tex->width - 1, th = tex->height - 1;
+        const size_t ch = size_t(tex->channels);
+        auto texel = [&](int tx, int ty) {
+            const int rowIdx = tex->topDown ? th - ty : ty;
+            return tex->pixels + (size_t(rowIdx) * size_t(tex->width) + size_t(tx)) * ch;
+        };
+        if (tex->filter == FilterMode::Point) {
+            TexWalk w(*tex, u, v, dx[0], dx[1], false);
+            for (int x = x0; x < x1; ++x, w.fx += w.dfx, w.fy += w.dfy) {
+                const uint8_t* p = texel(ClampI(w.fx >> 16, tw), ClampI(w.fy >> 16, th));
+                uint32_t c0, c1, c2, c3;
+                if (ch == 1) c0 = c1 = c2 = 255, c3 = p[0];
+                else c0 = p[0], c1 = p[1], c2 = p[2], c3 = p[3];
+                if (!white) c0 = Div255(c0 * fc[0]), c1 = Div255(c1 * fc[1]), c2 = Div255(c2 * fc[2]), c3 = Div255(c3 * fc[3]);
+                if (c3) BlendPixel(row + size_t(x) * 4, c0, c1, c2, c3);
+            }
+            return;
+        }
+        TexWalk w(*tex, u, v, dx[0], dx[1], true);
+        for (int x = x0; x < x1; ++x, w.fx += w.dfx, w.fy += w.dfy) {
+            const int64_t ix = w.fx >> 16, iy = w.fy >> 16;
+            const uint32_t wx = uint32_t((w.fx >> 8) & 0xFF), wy = uint32_t((w.fy >> 8) & 0xFF);
+            const int xa = ClampI(ix, tw), xb = ClampI(ix + 1, tw), ya = ClampI(iy, th), yb = ClampI(iy + 1, th);
+            const uint8_t *pa = texel(xa, ya), *pb = texel(xb, ya), *pc = texel(xa, yb), *pd = texel(xb, yb);
+            auto mix = [&](size_t k) {
+                const uint32_t top = pa[k] * (256 - wx) + pb[k] * wx, bot = pc[k] * (256 - wx) + pd[k] * wx;
+                return (top * (256 - wy) + bot * wy + 32768) >> 16;
+            };
+            uint32_t c0, c1, c2, c3;
+            if (ch == 1) c0 = c1 = c2 = 255, c3 = mix(0);
+            else c0 = mix(0), c1 = mix(1), c2 = mix(2), c3 = mix(3);
+            if (!white) c0 = Div255(c0 * fc[0]), c1 = Div255(c1 * fc[1]), c2 = Div255(c2 * fc[2]), c3 = Div255(c3 * fc[3]);
+            if (c3) BlendPixel(row + size_t(x) * 4, c0, c1, c2, c3);
+        }
+        return;
+    }
+
     for (int x = x0; x < x1; ++x, u += dx[0], v += dx[1]) {
         if (!flat) {
             const float t = float(x - x0);
@@ -198,16 +285,7 @@ void Rasterizer::Span(int y, int x0, int x1, const float* s, const float* dx, bo
         const uint32_t sa = c[3];
         if (sa == 0) continue;
         if (eight) {
-            uint8_t* d = row + size_t(x) * 4;
-            if (sa == 255) {
-                d[0] = uint8_t(c[0]), d[1] = uint8_t(c[1]), d[2] = uint8_t(c[2]), d[3] = 255;
-            } else {
-                const uint32_t ia = 255 - sa;
-                d[0] = uint8_t(Div255(c[0] * sa + d[0] * ia));
-                d[1] = uint8_t(Div255(c[1] * sa + d[1] * ia));
-                d[2] = uint8_t(Div255(c[2] * sa + d[2] * ia));
-                d[3] = uint8_t(sa + Div255(d[3] * ia));
-            }
+            BlendPixel(row + size_t(x) * 4, c[0], c[1], c[2], sa);
         } else {
             const Color dst = target_.GetPixel(x, y);
             const float fa = float(sa) / 255.0f, ia = 1 - fa;

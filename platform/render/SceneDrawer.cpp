@@ -197,7 +197,7 @@ void DrawText(Rasterizer& r, Text& text, const Cmd& cmd, uint8_t stencilRef) {
                 const float x0 = pen + g->xoff * toLocal, y1 = baseline - g->yoff * toLocal;
                 quads.push_back({x0, y1 - float(g->h) * toLocal, x0 + float(g->w) * toLocal, y1, g->x, g->y, g->w, g->h, c});
             }
-            pen += Text::Advance(ch, text.fontSize, text.font);
+            pen += font->Advance(ch, text.fontSize);
         }
     }
     TextureSource src;
@@ -206,7 +206,8 @@ void DrawText(Rasterizer& r, Text& text, const Cmd& cmd, uint8_t stencilRef) {
     src.height = font->atlasHeight();
     src.channels = 1;
     src.topDown = true;
-    src.filter = FilterMode::Bilinear;
+    // Glyphs are rasterised at the size they show: texel for pixel.
+    src.filter = FilterMode::Point;
     const float aw = float(src.width), ah = float(src.height);
     StencilState st;
     st.test = stencilRef != 0;

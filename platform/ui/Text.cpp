@@ -98,6 +98,10 @@ float Text::LineHeight(int fontSize, const std::string& font) {
 TextLayout Text::LayoutText(const std::string& text, const TextSettings& st, float width, float height) {
     TextLayout out;
     out.lineHeight = LineHeight(st.fontSize, st.font) * st.lineSpacing;
+    // The font once for the whole text.
+    DynamicFont* font = g_fixedMetrics ? nullptr : DynamicFont::Get(st.font);
+    if (font && !font->loaded()) font = nullptr;
+    auto advance = [&](char32_t ch) { return font ? font->Advance(ch, st.fontSize) : Advance(ch, st.fontSize, st.font); };
     const std::vector<Glyph> g = Decode(text);
     const bool wrap = st.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
     const float eps = 1e-4f;
@@ -125,7 +129,7 @@ TextLayout Text::LayoutText(const std::string& text, const TextSettings& st, flo
             breakAt = 0;
             continue;
         }
-        const float adv = Advance(ch, st.fontSize, st.font);
+        const float adv = advance(ch);
         if (wrap && ch != ' ' && i > lineStart && lineWidth + adv > width + eps) {
             if (breakAt > lineStart) {
                 push(lineStart, widthAtBreak);
