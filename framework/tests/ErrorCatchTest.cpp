@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "framework/debug/DebugConsole.h"
 #include "framework/debug/ErrorCatch.h"
 #include "framework/debug/ErrorCatchPanelBehaviour.h"
 #include "platform/core/Debug.h"
@@ -103,6 +105,26 @@ TEST_F(ErrorPanelTest, WithTheSwitchOffNothingIsInstalled) {
     engine::Debug::Capture cap;
     engine::Debug::LogError("an error");
     EXPECT_FALSE(ErrorCatchPanelBehaviour::showConsole());
+}
+
+// Reports and console lines come from other threads while the panel reads on the main thread.
+class ErrorReportThreadTest : public engine::testing::EngineTest {};
+
+TEST_F(ErrorReportThreadTest, ReportsFromOtherThreadsReachThePanelAndTheConsole) {
+    ErrorCatchPanelBehaviour::Init(true);
+    framework::DebugConsole::Init();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 50; ++i) engine::Debug::LogError("worker " + std::to_string(t) + " failed " + std::to_string(i));
+        });
+    int seen = 0;
+    for (int i = 0; i < 200; ++i) seen += ErrorCatchPanelBehaviour::showConsole() ? 1 : 0;
+    for (auto& th : threads) th.join();
+    (void)seen;
+    EXPECT_TRUE(ErrorCatchPanelBehaviour::showConsole());
+    EXPECT_EQ(ErrorCatchPanelBehaviour::errorInfo().rfind("EngineError  worker ", 0), 0u);
+    EXPECT_GE(framework::DebugConsole::lineHeight(), 200);
 }
 
 }  // namespace

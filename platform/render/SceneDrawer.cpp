@@ -387,6 +387,11 @@ void SceneDrawer::DrawScreen(RenderTexture& screen) {
         const float sy = Screen::height() > 0 ? float(screen.height()) / float(Screen::height()) : 1;
         const int x0 = int(std::lround(px.x * sx)), y0 = int(std::lround(px.y * sy));
         const bool clears = cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox;
+        if (clears && x0 == 0 && y0 == 0 && out->descriptor() == screen.descriptor() && screen.is8Bit()) {
+            std::copy_n(out->bytes(), size_t(out->width()) * size_t(out->height()) * (screen.format() == RenderTextureFormat::R8 ? 1 : 4),
+                        screen.bytes());
+            continue;
+        }
         for (int y = 0; y < out->height(); ++y)
             for (int x = 0; x < out->width(); ++x) {
                 const Color c = out->GetPixel(x, y);

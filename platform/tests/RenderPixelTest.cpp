@@ -14,6 +14,7 @@
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/Shader.h"
 #include "platform/testing/EngineTest.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
@@ -176,6 +177,43 @@ TEST_F(ScenePixelTest, SortingOrderOfNestedCanvasesDecidesWhatIsInFront) {
     EXPECT_EQ(Draw()[0], "BBBBBBBB");
 }
 
+TEST_F(ScenePixelTest, ACameraDrawsItsCanvasIntoItsTargetThenRunsItsImageEffects) {
+    auto* camObj = GameObject::Create("UICamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->backgroundColor = {0, 0, 1, 1};
+    GameObject* world = CreateUIObject("CameraCanvas");
+    auto* c = world->AddComponent<Canvas>();
+    c->renderMode = RenderMode::ScreenSpaceCamera;
+    c->set_worldCamera(cam);
+    GameObject* half = CreateUIObject("LeftHalf", world->transform());
+    auto* hrt = half->GetComponent<RectTransform>();
+    hrt->set_anchorMin({0, 0});
+    hrt->set_anchorMax({0.5f, 1});
+    hrt->set_sizeDelta({0, 0});
+    half->AddComponent<Image>()->set_color({1, 0, 0, 1});
+    RenderTexture target(8, 8);
+    cam->set_targetTexture(&target);
+    int before = 0;
+    cam->AddBeforeRender([&](Camera&) { ++before; });
+    // An effect that turns red into green.
+    const int fx = cam->AddImageEffect([](const RenderTexture& src, RenderTexture& dst) {
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                const Color p = src.GetPixel(x, y);
+                dst.SetPixel(x, y, {p.g, p.r, p.b, p.a});
+            }
+    });
+    cam->Render();
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(Picture(target)[3], "GGGGBBBB");
+    EXPECT_EQ(At(target, 6, 3), (Color32{0, 0, 255, 255}));
+    cam->RemoveHook(fx);
+    cam->Render();
+    EXPECT_EQ(Picture(target)[3], "RRRRBBBB");
+    EXPECT_EQ(RenderTexture::poolStats().live, 0);  // the effect's temporary went back
+}
+
 TEST_F(ScenePixelTest, TextCoversPixelsOnlyWhereItsGlyphsAre) {
     Screen::SetResolution(64, 32);
     GameObject* go = CreateUIObject("Label", canvas_->transform());
@@ -287,6 +325,17 @@ TEST(ImageCodecTest, PngAndJpegRoundTrip) {
     ASSERT_TRUE(j);
     EXPECT_NEAR(j->GetPixel(4, 4).r, 200, 4);
     EXPECT_NEAR(j->GetPixel(4, 4).b, 50, 4);
+
+    // A Huffman table of more than 256 codes is refused before the decoder sees it.
+    std::vector<uint8_t> bad = jpg;
+    for (size_t i = 2; i + 21 < bad.size(); ++i)
+        if (bad[i] == 0xFF && bad[i + 1] == 0xC4) {
+            for (size_t k = 0; k < 16; ++k) bad[i + 5 + k] = 0xFF;  // 16 x 255 codes
+            break;
+        }
+    std::string error;
+    EXPECT_EQ(Texture2D::Decode(bad, "bad", &error), nullptr);
+    EXPECT_NE(error.find("Huffman"), std::string::npos) << error;
 }
 
 }  // namespace
