@@ -8,7 +8,11 @@ namespace engine {
 
 namespace {
 
-inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+// v / 255 rounded, exact for v up to 65535.
+inline uint32_t Div255(uint32_t v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
 
 inline uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -221,7 +225,20 @@ void Rasterizer::Span(int y, int x0, int x1, const float* s, const float* dx, bo
                 std::fill(d, d + (x1 - x0), word);
                 return;
             }
-            for (int x = x0; x < x1; ++x) BlendPixel(row + size_t(x) * 4, fc[0], fc[1], fc[2], fc[3]);
+            // One colour over many pixels: two channels at a time in each 32-bit word.
+            const uint32_t a = fc[3], ia = 255 - a;
+            const uint32_t srb = (fc[0] | (fc[2] << 16)) * a, sag = (fc[1] | (255u << 16)) * a;
+            uint32_t* d = reinterpret_cast<uint32_t*>(row) + x0;
+            for (int x = x0; x < x1; ++x, ++d) {
+                uint32_t p;
+                std::memcpy(&p, d, 4);
+                uint32_t rb = (p & 0x00FF00FFu) * ia + srb + 0x00800080u;
+                uint32_t ag = ((p >> 8) & 0x00FF00FFu) * ia + sag + 0x00800080u;
+                rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                p = rb | (ag << 8);
+                std::memcpy(d, &p, 4);
+            }
             return;
         }
         const bool white = fc[0] == 255 && fc[1] == 255 && fc[2] == 255 && fc[3] == 255;

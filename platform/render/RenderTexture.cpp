@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "platform/assets/Texture2D.h"
@@ -137,7 +138,9 @@ void RenderTexture::Clear(const Color& c) {
     switch (format_) {
         case RenderTextureFormat::ARGB32: {
             const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-            for (size_t i = 0; i < bytes_.size(); i += 4) std::copy(px, px + 4, &bytes_[i]);
+            uint32_t word;
+            std::memcpy(&word, px, 4);
+            for (size_t i = 0; i < bytes_.size(); i += 4) std::memcpy(&bytes_[i], &word, 4);
             break;
         }
         case RenderTextureFormat::R8: std::fill(bytes_.begin(), bytes_.end(), ToByte(c.r)); break;

@@ -23,7 +23,7 @@ namespace {
 using namespace engine;
 
 std::filesystem::path Reference() {
-    return std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path() / "data" / "notice_window.png");
+    return std::filesystem::path(CLIENT_SOURCE_DIR) / "platform" / "tests" / "data" / "notice_window.png";
 }
 
 RectTransform* Place(GameObject* go, Vector2 amin, Vector2 amax, Vector2 size, Vector2 pos) {
