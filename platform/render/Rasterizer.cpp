@@ -78,10 +78,37 @@ void Rasterizer::DrawTriangles(const RasterVertex* v, size_t n, const int* idx, 
     }
 }
 
-void Rasterizer::FillRect(float x0, float y0, float x1, float y1, const Color& c) {
-    RasterVertex a{x0, y0, 0, 0, c}, b{x0, y1, 0, 1, c}, d{x1, y1, 1, 1, c}, e{x1, y0, 1, 0, c};
-    DrawTriangle(a, b, d, nullptr);
-    DrawTriangle(d, e, a, nullptr);
+void Rasterizer::FillRect(float x0, float y0, float x1, float y1, const Color& c) { DrawRect(x0, y0, x1, y1, 0, 0, 1, 1, c, nullptr); }
+
+void Rasterizer::DrawRect(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c,
+                          const TextureSource* tex) {
+    if (tex && (!tex->pixels || tex->width <= 0 || tex->height <= 0)) return;
+    if (x1 < x0) std::swap(x0, x1), std::swap(u0, u1);
+    if (y1 < y0) std::swap(y0, y1), std::swap(v0, v1);
+    if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return;
+    int minX = 0, minY = 0, maxX = target_.width(), maxY = target_.height();
+    if (clip_) {
+        minX = std::max(minX, clip_->x);
+        minY = std::max(minY, clip_->y);
+        maxX = std::min(maxX, clip_->xMax());
+        maxY = std::min(maxY, clip_->yMax());
+    }
+    auto first = [](float e, int lo, int hi) {  // first pixel whose centre is at or past e
+        const float f = std::ceil(e - 0.5f);
+        return f <= float(lo) ? lo : f >= float(hi) ? hi : int(f);
+    };
+    const int px0 = first(x0, minX, maxX), px1 = first(x1, minX, maxX);
+    const int py0 = first(y0, minY, maxY), py1 = first(y1, minY, maxY);
+    if (px0 >= px1 || py0 >= py1) return;
+    if (stencilState_.test || stencilState_.pass != StencilOp::Keep)
+        if (stencil_.size() != size_t(target_.width()) * size_t(target_.height())) ClearStencil();
+    const float dudx = (u1 - u0) / (x1 - x0), dvdy = (v1 - v0) / (y1 - y0);
+    const float dx[6] = {dudx, 0, 0, 0, 0, 0};
+    const float u = u0 + (float(px0) + 0.5f - x0) * dudx;
+    for (int y = py0; y < py1; ++y) {
+        const float s[6] = {u, v0 + (float(y) + 0.5f - y0) * dvdy, c.r, c.g, c.b, c.a};
+        Span(y, px0, px1, s, dx, true, tex);
+    }
 }
 
 void Rasterizer::DrawTriangle(const RasterVertex& p0, const RasterVertex& p1, const RasterVertex& p2, const TextureSource* tex) {

@@ -65,6 +65,11 @@ public:
     void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const TextureSource* tex);
     // An axis-aligned rectangle of one colour.
     void FillRect(float x0, float y0, float x1, float y1, const Color& c);
+    // An axis-aligned rectangle with uvs at its corners (u0, v0 at x0, y0): the pixels whose
+    // centres lie in [x0, x1) x [y0, y1), without edge equations. The corners may come in
+    // either order.
+    void DrawRect(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c,
+                  const TextureSource* tex);
 
 private:
     void Span(int y, int x0, int x1, const float* attr0, const float* dx, bool flatColor, const TextureSource* tex);

@@ -219,6 +219,10 @@ void DrawText(Rasterizer& r, Text& text, const Cmd& cmd, uint8_t stencilRef) {
         const float v0 = (ah - float(q.gy + q.gh)) / ah, v1 = (ah - float(q.gy)) / ah;
         const Vector2 p00 = proj(m.MultiplyPoint3x4({q.x0, q.y0, 0})), p01 = proj(m.MultiplyPoint3x4({q.x0, q.y1, 0}));
         const Vector2 p11 = proj(m.MultiplyPoint3x4({q.x1, q.y1, 0})), p10 = proj(m.MultiplyPoint3x4({q.x1, q.y0, 0}));
+        if (p00.x == p01.x && p00.y == p10.y) {  // not rotated: a plain rectangle
+            r.DrawRect(p00.x, p00.y, p11.x, p11.y, u0, v0, u1, v1, q.color, &src);
+            continue;
+        }
         RasterVertex a0{p00.x, p00.y, u0, v0, q.color}, a1{p01.x, p01.y, u0, v1, q.color};
         RasterVertex a2{p11.x, p11.y, u1, v1, q.color}, a3{p10.x, p10.y, u1, v0, q.color};
         r.DrawTriangle(a0, a1, a2, &src);
@@ -248,7 +252,16 @@ void DrawMesh(Rasterizer& r, Graphic& g, const Cmd& cmd, const StencilState& st)
         tex = &src;
     }
     r.SetStencil(st);
-    r.DrawTriangles(verts.data(), verts.size(), vh.indices().data(), vh.indices().size(), tex);
+    // The usual quad (0 1 2, 2 3 0) over an unrotated rect of one colour: a plain rectangle.
+    const auto& ix = vh.indices();
+    if (verts.size() == 4 && ix.size() == 6 && ix[0] == 0 && ix[1] == 1 && ix[2] == 2 && ix[3] == 2 && ix[4] == 3 && ix[5] == 0 &&
+        verts[0].x == verts[1].x && verts[1].y == verts[2].y && verts[2].x == verts[3].x && verts[3].y == verts[0].y &&
+        verts[0].color == verts[1].color && verts[0].color == verts[2].color && verts[0].color == verts[3].color &&
+        verts[0].u == verts[1].u && verts[1].v == verts[2].v && verts[2].u == verts[3].u && verts[3].v == verts[0].v) {
+        r.DrawRect(verts[0].x, verts[0].y, verts[2].x, verts[2].y, verts[0].u, verts[0].v, verts[2].u, verts[2].v, verts[0].color, tex);
+        return;
+    }
+    r.DrawTriangles(verts.data(), verts.size(), ix.data(), ix.size(), tex);
 }
 
 void DrawSprite(Rasterizer& r, SpriteRenderer& s, const Projection& proj) {

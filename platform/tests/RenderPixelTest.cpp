@@ -67,7 +67,10 @@ TEST(RasterizerTest, TexturedQuadMapsTexelsOneToOneAndCoversEachPixelOnce) {
     RenderTexture black(4, 4);
     black.Clear(Color::black());
     Rasterizer rb(black);
-    rb.FillRect(0, 0, 4, 4, {1, 1, 1, 0.5f});
+    const Color half{1, 1, 1, 0.5f};
+    RasterVertex h0{0, 0, 0, 0, half}, h1{0, 4, 0, 1, half}, h2{4, 4, 1, 1, half}, h3{4, 0, 1, 0, half};
+    rb.DrawTriangle(h0, h1, h2, nullptr);
+    rb.DrawTriangle(h2, h3, h0, nullptr);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(At(black, x, y).r, 128) << x << "," << y;
 }
