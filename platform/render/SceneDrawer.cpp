@@ -172,7 +172,7 @@ void DrawText(Rasterizer& r, Text& text, const Cmd& cmd, uint8_t stencilRef) {
     // First the glyphs (rasterising may enlarge the atlas), then the quads.
     struct Quad {
         float x0, y0, x1, y1;
-        int gx, gy, gw, gh;
+        char32_t ch;
         Color color;
     };
     std::vector<Quad> quads;
@@ -195,7 +195,7 @@ void DrawText(Rasterizer& r, Text& text, const Cmd& cmd, uint8_t stencilRef) {
                 Color c = chars[ci].tinted ? Color{chars[ci].color.r, chars[ci].color.g, chars[ci].color.b, chars[ci].color.a * base.a} : base;
                 c.a *= cmd.alpha;
                 const float x0 = pen + g->xoff * toLocal, y1 = baseline - g->yoff * toLocal;
-                quads.push_back({x0, y1 - float(g->h) * toLocal, x0 + float(g->w) * toLocal, y1, g->x, g->y, g->w, g->h, c});
+                quads.push_back({x0, y1 - float(g->h) * toLocal, x0 + float(g->w) * toLocal, y1, ch, c});
             }
             pen += font->Advance(ch, text.fontSize);
         }
@@ -214,9 +214,12 @@ void DrawText(Rasterizer& r, Text& text, const Cmd& cmd, uint8_t stencilRef) {
     st.ref = stencilRef;
     r.SetStencil(st);
     for (const Quad& q : quads) {
-        // Re-look the glyph up: an enlarged atlas moved it.
-        const float u0 = float(q.gx) / aw, u1 = float(q.gx + q.gw) / aw;
-        const float v0 = (ah - float(q.gy + q.gh)) / ah, v1 = (ah - float(q.gy)) / ah;
+        // Looked up again: a glyph rasterised later in the text may have enlarged the atlas,
+        // which moves every glyph.
+        const FontGlyph* g = font->Glyph(q.ch, px);
+        if (!g || g->w == 0) continue;
+        const float u0 = float(g->x) / aw, u1 = float(g->x + g->w) / aw;
+        const float v0 = (ah - float(g->y + g->h)) / ah, v1 = (ah - float(g->y)) / ah;
         const Vector2 p00 = proj(m.MultiplyPoint3x4({q.x0, q.y0, 0})), p01 = proj(m.MultiplyPoint3x4({q.x0, q.y1, 0}));
         const Vector2 p11 = proj(m.MultiplyPoint3x4({q.x1, q.y1, 0})), p10 = proj(m.MultiplyPoint3x4({q.x1, q.y0, 0}));
         if (p00.x == p01.x && p00.y == p10.y) {  // not rotated: a plain rectangle

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/assets/Texture2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/DynamicFont.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Rasterizer.h"
@@ -237,6 +239,22 @@ TEST_F(ScenePixelTest, TextCoversPixelsOnlyWhereItsGlyphsAre) {
             }
     EXPECT_GT(covered, 20);  // the stem of an "I", about 2 x 15 pixels
     EXPECT_EQ(right, 0);     // nothing beyond the one glyph
+}
+
+TEST_F(ScenePixelTest, AGlyphAtlasEnlargedMidTextStillDrawsTheFirstGlyphs) {
+    Screen::SetResolution(2400, 160);
+    GameObject* go = CreateUIObject("Label", canvas_->transform());
+    go->GetComponent<RectTransform>()->Stretch();
+    auto* text = go->AddComponent<Text>();
+    text->font = "AtlasGrowthTest";  // a font instance of its own, with a fresh small atlas
+    text->fontSize = 120;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
+    text->set_text("ClABDEFGHIJKMNO");
+    RenderTexture first(2400, 160), second(2400, 160);
+    SceneDrawer::DrawOverlays(first);  // rasterising the later glyphs enlarges the atlas
+    ASSERT_GT(DynamicFont::Get("AtlasGrowthTest")->rebuildCount(), 0);
+    SceneDrawer::DrawOverlays(second);  // every glyph cached
+    EXPECT_EQ(0, std::memcmp(first.bytes(), second.bytes(), size_t(2400) * 160 * 4));
 }
 
 TEST(BlitTest, PassThroughIsExactAndFormatsQuantiseOnWrite) {
