@@ -179,7 +179,7 @@ struct LoginService::Impl {
         std::unique_lock lock(m);
         requests.push_back(r);
         Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         for (const char* f : {"userId", "appId", "clientId", "prodId", "prodOrderId", "code"}) {
             if (!Field(r.fields, f)) {
                 res.status = 400;
