@@ -50,6 +50,11 @@ int main(int argc, char** argv) {
     CLI::App* update = app.add_subcommand("update", "Bring the hall package up to the content server's version");
     update->add_option("--content-url", updateOptions.contentUrl, "Content server base URL (default: the embedded one)");
     update->fallthrough();
+    client::TableOptions tableOptions;
+    CLI::App* table = app.add_subcommand("table", "Enter a fishing table, keep its heartbeat, print every message");
+    table->add_option("--server", tableOptions.server, "HOST:PORT of the table server (default: the embedded stand-in)");
+    table->add_option("--seconds", tableOptions.seconds, "Seconds to keep the heartbeat once seated")->check(CLI::NonNegativeNumber);
+    table->fallthrough();
     CLI11_PARSE(app, argc, argv);
 
     if (!options.dataDir.empty()) {
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
         if (*login) return client::RunLoginRoad(options, loginOptions);
         if (*pack) return client::RunPackRoad(packOptions);
         if (*update) return client::RunUpdateRoad(options, updateOptions);
+        if (*table) return client::RunTableRoad(options, tableOptions);
         // The default road updates the hall package from the embedded content server and ends
         // with the login road on the embedded stand-ins.
         if (int rc = client::RunDefaultRoad(options); rc != 0) return rc;

@@ -34,13 +34,13 @@ void NetCenter::Connect(const std::string& server, int32_t port) {
     }
     old.reset();  // stopped and joined outside the lock: its callbacks may be waiting for it
     self.ReapRetired();
-    auto socket = std::make_unique<NetSocket>(
+    // Made under the lock: a connect that fails at once reports only after the socket is held,
+    // so its report finds it and forgets it.
+    std::lock_guard g(self.lock_);
+    self.socket_ = std::make_unique<NetSocket>(
         server, port, [&self, generation](bool ok) { self.OnConnect(generation, ok); },
         [&self, generation](JObject&& m, size_t bytes) { return self.OnRecv(generation, std::move(m), bytes); },
         [&self, generation] { self.OnError(generation); }, [&self, generation] { self.OnClose(generation); });
-    std::lock_guard g(self.lock_);
-    if (self.generation_ == generation) self.socket_ = std::move(socket);
-    // else a callback cannot have replaced it; a nested Connect could, and then this one gives way
 }
 
 void NetCenter::Close() {
@@ -115,6 +115,11 @@ void NetCenter::OnClose(uint64_t generation) {
 
 void NetCenter::OnError(uint64_t generation) {
     if (RetireIfCurrent(generation)) EventCenter::Post(Events::SOCKET_CONNECT_ERROR);
+}
+
+void NetCenter::Deliver(JObject jobj) {
+    std::lock_guard g(queueLock_);
+    queue_.push_back(std::move(jobj));
 }
 
 bool NetCenter::HasSocket() const {
@@ -239,7 +244,16 @@ std::string NetCenter::GetCmdAction(const JObject& jobj) {
     return key;
 }
 
+void NetCenter::SetMonitor(std::function<void(const JObject&)> monitor) { inst().monitor_ = std::move(monitor); }
+
 void NetCenter::Dispatch(const JObject& jobj) {
+    if (monitor_) {
+        try {
+            monitor_(jobj);
+        } catch (...) {
+            GameLogger::LogErrorFormat("NetCenter exception: {0}\nstacktrace: {1}", {DescribeCurrentException(), "the monitor"});
+        }
+    }
     // The key as GetCmdAction gives it, built in a reused string.
     key_.clear();
     if (!jobj.is_object()) return;
@@ -304,6 +318,7 @@ void NetCenter::Reset() {
     ReapRetired();
     Clear();
     ClearAllEvent();
+    monitor_ = nullptr;
 }
 
 }  // namespace fishing

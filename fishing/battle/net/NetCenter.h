@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,6 +65,12 @@ public:
     void Update();
     // Makes Update the fishing pump's table step.
     static void InstallPumpStep();
+    // Tools (the runner's table road): sees every message on the main thread before its
+    // handlers, whatever its key. An empty function removes it.
+    static void SetMonitor(std::function<void(const JObject&)> monitor);
+
+    // Queues a message as if it had been received (tools and benchmarks).
+    void Deliver(JObject jobj);
 
     // Inspection for tests and tools.
     bool ready() const { return ready_.load(); }
@@ -107,6 +114,7 @@ private:
     mutable std::mutex msgsLock_;  // msgs_ changes; reads are on the main thread
     std::unordered_map<std::string, HandlerList, NameHash, std::equal_to<>> msgs_;
     std::string key_;  // the dispatch key being built, reused
+    std::function<void(const JObject&)> monitor_;
 };
 
 }  // namespace fishing
