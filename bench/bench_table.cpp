@@ -136,10 +136,26 @@ void BM_FireVerifyEncodeAndEnqueue(benchmark::State& state) {
         "127.0.0.1", sink.port(), [&](bool ok) { connected.store(ok); }, [](JObject&&, size_t) { return true; }, [] {},
         [] {});
     while (!connected.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    for (int i = 0; i < 20000; ++i) socket.FireVerify(1, 7001, 0, 1, 0.5f, 0.5f, i);  // fills the buffer pool
+    // Shots outrun loopback writes here; the send thread catches up (untimed) now and then, so
+    // the buffers go round the pool as in a game instead of piling up.
+    auto drain = [&] {
+        while (socket.PendingBufferCount() > 0) std::this_thread::yield();
+    };
+    for (int i = 0; i < 20000; ++i) {
+        socket.FireVerify(1, 7001, 0, 1, 0.5f, 0.5f, i);  // fills the buffer pool
+        if (i % 256 == 0) drain();
+    }
+    drain();
     const long before = g_allocations.load();
     int bullet = 0;
-    for (auto _ : state) socket.FireVerify(1, 7001, 0, 1, 0.5f, 0.5f, ++bullet);
+    for (auto _ : state) {
+        socket.FireVerify(1, 7001, 0, 1, 0.5f, 0.5f, ++bullet);
+        if ((bullet & 1023) == 0 && socket.PendingBufferCount() > 1) {
+            state.PauseTiming();
+            drain();
+            state.ResumeTiming();
+        }
+    }
     state.counters["allocations_per_shot"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
     socket.Stop();

@@ -24,26 +24,46 @@ void WriteTag(uint8_t* p, uint8_t cmd) {
 
 int64_t Signed64(const uint8_t* p, size_t at) { return static_cast<int64_t>(NetCoder::Bytes2Ulong(p, at)); }
 
+// An object with room for its keys, filled in order; the keys are known to be distinct.
+class ObjectBuilder {
+public:
+    explicit ObjectBuilder(size_t keys) : j_(JObject::object()), m_(j_.get_ref<JObject::object_t&>()) { m_.reserve(keys); }
+    template <class V>
+    ObjectBuilder& Add(const char* key, V&& value) {
+        m_.emplace_back(key, std::forward<V>(value));
+        return *this;
+    }
+    JObject Take() { return std::move(j_); }
+
+private:
+    JObject j_;
+    JObject::object_t& m_;
+};
+
 std::optional<JObject> CatchSuccess(std::span<const uint8_t> b, size_t itemSize) {
     if (b.size() < kCatchItemsAt) return std::nullopt;
     const uint8_t* p = b.data();
     const size_t n = p[18];
     if (b.size() < kCatchItemsAt + n * itemSize) return std::nullopt;
     JObject items = JObject::array();
+    auto& list = items.get_ref<JObject::array_t&>();
+    list.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const size_t at = kCatchItemsAt + i * itemSize;
         const int64_t count = itemSize == 6 ? int64_t{static_cast<int32_t>(NetCoder::Bytes2Uint(p, at + 2))}
                                             : Signed64(p, at + 2);
-        items.push_back(JObject{{"itemId", NetCoder::Bytes2Ushort(p, at)}, {"count", count}});
+        list.push_back(ObjectBuilder(2).Add("itemId", NetCoder::Bytes2Ushort(p, at)).Add("count", count).Take());
     }
-    return JObject{{"cmd", "catch_success"},
-                   {"seatId", p[4]},
-                   {"bulletId", p[5]},
-                   {"weaponId", NetCoder::Bytes2Ushort(p, 6)},
-                   {"fishId", NetCoder::Bytes2Ushort(p, 8)},
-                   {"dirx", static_cast<double>(NetCoder::Bytes2Float(p, 10))},
-                   {"diry", static_cast<double>(NetCoder::Bytes2Float(p, 14))},
-                   {"items", std::move(items)}};
+    return ObjectBuilder(8)
+        .Add("cmd", "catch_success")
+        .Add("seatId", p[4])
+        .Add("bulletId", p[5])
+        .Add("weaponId", NetCoder::Bytes2Ushort(p, 6))
+        .Add("fishId", NetCoder::Bytes2Ushort(p, 8))
+        .Add("dirx", static_cast<double>(NetCoder::Bytes2Float(p, 10)))
+        .Add("diry", static_cast<double>(NetCoder::Bytes2Float(p, 14)))
+        .Add("items", std::move(items))
+        .Take();
 }
 
 }  // namespace
@@ -184,21 +204,28 @@ NetCoder::Decoded NetCoder::DecodeInflated(std::span<const uint8_t> b) {
 std::optional<JObject> NetCoder::DecodeFireResponse(std::span<const uint8_t> b) {
     if (b.size() < 24) return std::nullopt;
     const uint8_t* p = b.data();
-    return JObject{{"cmd", "fire_response"},      {"bulletId", p[4]}, {"weaponId", Bytes2Ushort(p, 5)},
-                   {"reason", p[7]},              {"gold", Signed64(p, 8)},
-                   {"totalGold", Signed64(p, 16)}};
+    return ObjectBuilder(6)
+        .Add("cmd", "fire_response")
+        .Add("bulletId", p[4])
+        .Add("weaponId", Bytes2Ushort(p, 5))
+        .Add("reason", p[7])
+        .Add("gold", Signed64(p, 8))
+        .Add("totalGold", Signed64(p, 16))
+        .Take();
 }
 
 std::optional<JObject> NetCoder::DecodeFireBroadCast(std::span<const uint8_t> b) {
     if (b.size() < 24) return std::nullopt;
     const uint8_t* p = b.data();
-    return JObject{{"cmd", "fire_broadcast"},
-                   {"seatId", p[4]},
-                   {"bulletId", p[5]},
-                   {"weaponId", Bytes2Ushort(p, 6)},
-                   {"x", static_cast<double>(Bytes2Float(p, 8))},
-                   {"y", static_cast<double>(Bytes2Float(p, 12))},
-                   {"gold", Signed64(p, 16)}};
+    return ObjectBuilder(7)
+        .Add("cmd", "fire_broadcast")
+        .Add("seatId", p[4])
+        .Add("bulletId", p[5])
+        .Add("weaponId", Bytes2Ushort(p, 6))
+        .Add("x", static_cast<double>(Bytes2Float(p, 8)))
+        .Add("y", static_cast<double>(Bytes2Float(p, 12)))
+        .Add("gold", Signed64(p, 16))
+        .Take();
 }
 
 std::optional<JObject> NetCoder::DecodeCatchSuccess(std::span<const uint8_t> b) { return CatchSuccess(b, 6); }
@@ -207,7 +234,12 @@ std::optional<JObject> NetCoder::DecodeCatchSuccess2(std::span<const uint8_t> b)
 std::optional<JObject> NetCoder::DecodeCatchFailed(std::span<const uint8_t> b) {
     if (b.size() < 8) return std::nullopt;
     const uint8_t* p = b.data();
-    return JObject{{"cmd", "catch_failed"}, {"bulletId", p[4]}, {"fishId", Bytes2Ushort(p, 5)}, {"reason", p[7]}};
+    return ObjectBuilder(4)
+        .Add("cmd", "catch_failed")
+        .Add("bulletId", p[4])
+        .Add("fishId", Bytes2Ushort(p, 5))
+        .Add("reason", p[7])
+        .Take();
 }
 
 void NetCoder::Ushort2Bytes(uint16_t v, uint8_t* b, size_t o) {

@@ -108,10 +108,17 @@ NetBuffer& NetSocket::GetSendBuffer(size_t need) {
 template <class Encode>
 void NetSocket::Append(size_t len, Encode&& enc) {
     std::lock_guard g(pendingLock_);
-    if (stopping_.load()) return;
+    if (stopping_.load() || overBudget_) return;
+    if (pendingBytes_ + len > kMaxPendingBytes) {
+        // Ended by the send thread, so the error is not reported inside the caller's send.
+        overBudget_ = true;
+        sendEvent_.notify_one();
+        return;
+    }
     NetBuffer& b = GetSendBuffer(len);
     // Before the seed the frame is scrambled with 0; OnSeed scrambles it again.
     b.size += enc(b.data(), b.size, seedKnown_ ? seed_ : 0);
+    pendingBytes_ += len;
     if (senderWaiting_) sendEvent_.notify_one();
 }
 
@@ -158,10 +165,17 @@ void NetSocket::SendProc() {
         {
             std::unique_lock l(pendingLock_);
             senderWaiting_ = true;
-            sendEvent_.wait(l, [&] { return stopping_.load() || !pending_.empty(); });
+            sendEvent_.wait(l, [&] { return stopping_.load() || overBudget_ || !pending_.empty(); });
             senderWaiting_ = false;
             if (stopping_.load()) return;
+            if (overBudget_) {
+                l.unlock();
+                Finish(End::Error, "Close socket by SendOnce: the server does not read, " +
+                                       std::to_string(kMaxPendingBytes) + " bytes wait to be sent");
+                return;
+            }
             writing_.swap(pending_);  // every pending buffer, oldest first
+            pendingBytes_ = 0;
         }
         for (auto& buffer : writing_) {
             size_t done = 0;
@@ -355,6 +369,7 @@ void NetSocket::Finish(End how, const std::string& reason) {
     {
         std::lock_guard g(pendingLock_);
         pending_.clear();
+        pendingBytes_ = 0;
         sendEvent_.notify_all();
     }
     if (!report) return;
@@ -380,6 +395,7 @@ void NetSocket::Stop() {
     {
         std::lock_guard g(pendingLock_);
         pending_.clear();
+        pendingBytes_ = 0;
         sendEvent_.notify_all();
     }
     if (OnOwnThread()) return;  // the destructor joins

@@ -47,6 +47,10 @@ public:
     NetSocket(const NetSocket&) = delete;
     NetSocket& operator=(const NetSocket&) = delete;
 
+    // What may wait to be written: a server that stops reading ends the connection with an
+    // error once this much is pending, instead of the pending buffers growing without end.
+    static constexpr size_t kMaxPendingBytes = size_t{16} << 20;
+
     // One text frame. Throws std::length_error for a payload over 65,535 bytes. After the
     // connection has ended, sends are dropped.
     void Send(std::string_view str);
@@ -95,6 +99,8 @@ private:
     std::vector<std::unique_ptr<NetBuffer>> pending_;
     std::vector<std::unique_ptr<NetBuffer>> writing_;  // the send thread's
     bool senderWaiting_ = false;
+    size_t pendingBytes_ = 0;
+    bool overBudget_ = false;
     bool seedKnown_ = false;
     int32_t seed_ = 0;
 

@@ -17,8 +17,13 @@ using fishing::NetCoder;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Tagged(uint8_t code, const Bytes& rest) {
-    Bytes b = {0x24, 0x66, 0x73, code};
-    b.insert(b.end(), rest.begin(), rest.end());
+    Bytes b;
+    b.reserve(4 + rest.size());
+    b.push_back(0x24);
+    b.push_back(0x66);
+    b.push_back(0x73);
+    b.push_back(code);
+    for (uint8_t x : rest) b.push_back(x);
     return b;
 }
 
@@ -48,7 +53,9 @@ TEST(NetCoderTest, KeystreamRoundTripsAndMatchesTheServer) {
         devserver::HallServer::Scramble(static_cast<int32_t>(c.length + static_cast<size_t>(c.seed)), theirs.data(),
                                         theirs.size());
         EXPECT_EQ(ours, theirs);
-        if (c.length > 8) EXPECT_NE(ours, plain);
+        if (c.length > 8) {
+            EXPECT_NE(ours, plain);
+        }
         NetCoder::XorCodeing(ours.data(), 0, ours.size(), c.seed);
         EXPECT_EQ(ours, plain);
     }
@@ -209,8 +216,11 @@ TEST(NetCoderTest, OtherPayloads) {
         SCOPED_TRACE(c.name);
         auto d = NetCoder::DecodeInflated(c.bytes);
         EXPECT_EQ(d.message.has_value(), c.message);
-        if (*c.error) EXPECT_NE(d.error.find(c.error), std::string::npos) << d.error;
-        else EXPECT_EQ(d.error, "");
+        if (*c.error) {
+            EXPECT_NE(d.error.find(c.error), std::string::npos) << d.error;
+        } else {
+            EXPECT_EQ(d.error, "");
+        }
     }
 }
 

@@ -282,6 +282,21 @@ TEST_F(NetSocketTest, RefusedMessageEndsTheConnectionWithAnError) {
     EXPECT_TRUE(capture_->Contains(engine::LogType::Warning, "receive queue is full"));
 }
 
+TEST_F(NetSocketTest, PendingBytesAreBounded) {
+    server_.SetHoldSeeds(true);
+    Open();
+    ASSERT_TRUE(server_.WaitForAccepted(1));
+    const std::string chunk(65535, 'w');
+    const size_t fit = NetSocket::kMaxPendingBytes / 65539;
+    for (size_t i = 0; i < fit + 3; ++i) socket_->Send(chunk);
+    EXPECT_EQ(socket_->PendingBufferCount(), fit);  // the rest was dropped
+    server_.SetHoldSeeds(false);
+    ASSERT_TRUE(Eventually([&] { return seen_.Ends() >= 1; }));
+    std::lock_guard g(seen_.lock);
+    EXPECT_EQ(seen_.errors, 1);
+    EXPECT_TRUE(capture_->Contains(engine::LogType::Warning, "the server does not read"));
+}
+
 TEST_F(NetSocketTest, AfterStopNothingIsReportedAndNothingWaits) {
     server_.SetHoldSeeds(true);
     Open();
