@@ -32,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_EXPECT(direct.has_value() == d.message.has_value());
         if (!known) FUZZ_EXPECT(!d.message && d.error.empty());
         if (d.message) {
-            FUZZ_EXPECT(*direct == *d.message);
+            FUZZ_EXPECT(direct->dump() == d.message->dump());  // NaN floats compare unequal to themselves
             FUZZ_EXPECT(d.message->begin().key() == "cmd");
-            (void)d.message->dump();
         }
     }
     return 0;

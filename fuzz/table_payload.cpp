@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const auto expect = NetCoder::DecodeInflated(*inflated);
-    FUZZ_EXPECT(expect.message == d.message);
+    FUZZ_EXPECT(expect.message.has_value() == d.message.has_value());
+    if (expect.message) FUZZ_EXPECT(expect.message->dump() == d.message->dump());  // NaN is not equal to itself
     FUZZ_EXPECT(expect.error == d.error);
     return 0;
 }

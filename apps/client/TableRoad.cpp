@@ -124,7 +124,10 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
     FrameDriver driver(realClock);
     bool ok = driver.RunUntil(static_cast<int>(kEnterWithin * 60), [&] { return entered || !fault.empty(); }) && entered &&
               fault.empty();
-    if (!ok && fault.empty()) fault = "no table entered within " + std::to_string(static_cast<int>(kEnterWithin)) + " s";
+    if (!ok && fault.empty()) {
+        fault = "no table entered within " + std::to_string(static_cast<int>(kEnterWithin)) + " s";
+        Step("fault: " + fault);
+    }
     if (ok) {
         const double keepFrom = Now();
         double nextShot = keepFrom + 1;
