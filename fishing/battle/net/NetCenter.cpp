@@ -58,8 +58,9 @@ void NetCenter::Close() {
     self.ReapRetired();
 }
 
+// Each callback checks its generation and does its work under lock_, so a connection that
+// Connect or Close has replaced queues and posts nothing once the replacement has begun.
 bool NetCenter::RetireIfCurrent(uint64_t generation) {
-    std::lock_guard g(lock_);
     if (generation != generation_) return false;
     ready_.store(false);
     if (socket_) retired_.push_back(std::move(socket_));
@@ -77,24 +78,20 @@ void NetCenter::ReapRetired() {
 
 void NetCenter::OnConnect(uint64_t generation, bool success) {
     GameLogger::LogWarning("NetCenter.OnConnect");
+    std::lock_guard g(lock_);
     if (success) {
-        {
-            std::lock_guard g(lock_);
-            if (generation != generation_) return;
-            ready_.store(true);
-        }
+        if (generation != generation_) return;
+        ready_.store(true);
         EventCenter::Post(Events::SOCKET_CONNECT_SUCCESS);
-        return;
+    } else if (RetireIfCurrent(generation)) {
+        EventCenter::Post(Events::SOCKET_CONNECT_FAILED);
     }
-    if (RetireIfCurrent(generation)) EventCenter::Post(Events::SOCKET_CONNECT_FAILED);
 }
 
 bool NetCenter::OnRecv(uint64_t generation, JObject&& jobj, size_t bytes) {
-    {
-        std::lock_guard g(lock_);
-        if (generation != generation_) return true;  // the old connection is being stopped
-    }
-    std::lock_guard g(queueLock_);
+    std::lock_guard g(lock_);
+    if (generation != generation_) return true;  // the old connection is being stopped
+    std::lock_guard q(queueLock_);
     if (queue_.size() + 1 > kMaxQueuedMessages || queuedBytes_ + bytes > kMaxQueuedBytes) {
         GameLogger::LogError("NetCenter: " + std::to_string(queue_.size() + 1) + " messages of " +
                              std::to_string(queuedBytes_ + bytes) + " bytes would wait for the main thread, over " +
@@ -108,12 +105,14 @@ bool NetCenter::OnRecv(uint64_t generation, JObject&& jobj, size_t bytes) {
 }
 
 void NetCenter::OnClose(uint64_t generation) {
+    std::lock_guard g(lock_);
     if (!RetireIfCurrent(generation)) return;
-    std::lock_guard g(queueLock_);
+    std::lock_guard q(queueLock_);
     queue_.push_back(JObject{{"cmd", "socket_closed"}});
 }
 
 void NetCenter::OnError(uint64_t generation) {
+    std::lock_guard g(lock_);
     if (RetireIfCurrent(generation)) EventCenter::Post(Events::SOCKET_CONNECT_ERROR);
 }
 

@@ -92,7 +92,7 @@ private:
     bool OnRecv(uint64_t generation, JObject&& jobj, size_t bytes);
     void OnClose(uint64_t generation);
     void OnError(uint64_t generation);
-    // Moves the current socket aside; true when it was the generation's.
+    // Moves the current socket aside; true when it was the generation's. Under lock_.
     bool RetireIfCurrent(uint64_t generation);
     // Joins the sockets that ended by themselves. Main thread.
     void ReapRetired();
@@ -100,7 +100,7 @@ private:
     void SendGuarded(SendFn&& send);
     void Dispatch(const JObject& jobj);
 
-    mutable std::mutex lock_;  // socket_, generation_, retired_
+    mutable std::mutex lock_;  // socket_, generation_, retired_; taken before queueLock_, never after
     std::unique_ptr<NetSocket> socket_;
     uint64_t generation_ = 0;
     std::vector<std::unique_ptr<NetSocket>> retired_;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <limits>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -339,6 +345,155 @@ TEST_F(NetSocketTest, FailedConnectReportsOnceAndLeaksNothing) {
     EXPECT_EQ(seen_.Ends(), 0);
     EXPECT_EQ(OpenDescriptors(), before);
     EXPECT_TRUE(capture_->Contains(engine::LogType::Warning, "ConnectCallback EndConnect exception"));
+}
+
+// The stand-in table as the battle plays against it, through the client's own connection.
+class TableServerTest : public NetSocketTest {
+protected:
+    // Sends one request and waits for the next message.
+    JObject Ask(const std::function<void()>& send) {
+        const size_t before = seen_.Messages();
+        send();
+        EXPECT_TRUE(Eventually([&] { return seen_.Messages() > before; }));
+        std::lock_guard g(seen_.lock);
+        return seen_.messages.size() > before ? seen_.messages[before] : JObject();
+    }
+    JObject Enter(int64_t userId) {
+        return Ask([&] {
+            socket_->Send(R"({"cmd":"game","params":{"action":"enter_table","userId":)" + std::to_string(userId) + "}}");
+        });
+    }
+};
+
+TEST_F(TableServerTest, FireVerification) {
+    TableServer server([&] {
+        auto o = Quiet();
+        o.startGold = 25;
+        return o;
+    }());
+    Open(server.Start());
+    ASSERT_TRUE(Eventually([&] { return seen_.Connected(); }));
+    const JObject entered = Enter(42)["result"];
+    ASSERT_EQ(entered["code"], 0);
+    const int64_t table = entered["tableId"].get<int64_t>();
+    const int seat = entered["seatId"].get<int>();
+    struct Case {
+        const char* name;
+        int64_t user, table;
+        int seat;
+        float x, y;
+        int bullet, reason;
+        int64_t totalGold;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"another user", 43, table, seat, 0.5f, 0.5f, 1, 1, 25},
+        {"another table", 42, table + 1, seat, 0.5f, 0.5f, 1, 1, 25},
+        {"another seat", 42, table, seat + 1, 0.5f, 0.5f, 1, 1, 25},
+        {"aim off the screen", 42, table, seat, 1.5f, 0.5f, 1, 4, 25},
+        {"aim not a number", 42, table, seat, 0.5f, nan, 1, 4, 25},
+        {"taken", 42, table, seat, 0.f, 1.f, 1, 0, 15},
+        {"bullet in flight", 42, table, seat, 0.5f, 0.5f, 1, 3, 15},
+        {"taken again", 42, table, seat, 0.5f, 0.5f, 2, 0, 5},
+        {"not enough gold", 42, table, seat, 0.5f, 0.5f, 3, 2, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JObject r = Ask([&] { socket_->FireVerify(c.user, c.table, c.seat, 1, c.x, c.y, c.bullet); });
+        EXPECT_EQ(r["cmd"], "fire_response");
+        EXPECT_EQ(r["bulletId"], c.bullet);
+        EXPECT_EQ(r["reason"], c.reason);
+        EXPECT_EQ(r["gold"], c.reason == 0 ? -10 : 0);
+        EXPECT_EQ(r["totalGold"], c.totalGold);
+    }
+}
+
+TEST_F(TableServerTest, BadRequestsAreAnsweredAndABadClientDoesNotHurtOthers) {
+    Open();
+    ASSERT_TRUE(Eventually([&] { return seen_.Connected(); }));
+    for (const char* bad : {"not json", "[1]", R"({"cmd":5})", R"({"cmd":"game"})", R"({"cmd":"game","params":{"action":"dance"}})",
+                            R"({"cmd":"game","params":{"action":"enter_table","userId":"x"}})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Ask([&] { socket_->Send(bad); })["cmd"], "error");
+    }
+    // A short binary message is answered too.
+    auto short_ = Ask([&] { socket_->Send(std::string("$fs\x01", 4)); });
+    EXPECT_EQ(short_["cmd"], "error");
+
+    // A second client that breaks the framing is closed; the first is still served.
+    const int rude = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(server_.port());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(rude, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    char seed[4];
+    ASSERT_EQ(::recv(rude, seed, 4, MSG_WAITALL), 4);
+    ASSERT_EQ(::send(rude, "zz!!", 4, MSG_NOSIGNAL), 4);
+    char rest[16];
+    EXPECT_EQ(::recv(rude, rest, sizeof rest, 0), 0);  // closed by the server
+    ::close(rude);
+    EXPECT_EQ(Enter(5)["result"]["code"], 0);
+    EXPECT_TRUE(Eventually([&] { return server_.OpenConnections() == 1; }));
+}
+
+TEST_F(TableServerTest, ShotsAreBroadcastToTheOtherPlayersAndCatchesToAll) {
+    TableServer server([&] {
+        auto o = Quiet();
+        o.fishGroupMs = 10;
+        o.catchPercent = 100;
+        return o;
+    }());
+    const uint16_t port = server.Start();
+    Open(port);
+    ASSERT_TRUE(Eventually([&] { return seen_.Connected(); }));
+    Seen other;
+    NetSocket second(
+        "127.0.0.1", port,
+        [&](bool ok) {
+            std::lock_guard g(other.lock);
+            other.connects.push_back(ok);
+        },
+        [&](JObject&& m, size_t) {
+            std::lock_guard g(other.lock);
+            other.messages.push_back(std::move(m));
+            return true;
+        },
+        nullptr, nullptr);
+    ASSERT_TRUE(Eventually([&] { return other.Connected(); }));
+    const JObject me = Enter(1)["result"];
+    second.Send(R"({"cmd":"game","params":{"action":"enter_table","userId":2}})");
+    auto find = [](Seen& s, const std::string& cmd, const std::string& action = "") {
+        std::lock_guard g(s.lock);
+        for (const auto& m : s.messages)
+            if (m["cmd"] == cmd && (action.empty() || (m.contains("result") && m["result"].value("action", "") == action)))
+                return m;
+        return JObject();
+    };
+    ASSERT_TRUE(Eventually([&] { return !find(other, "game", "enter_table").is_null(); }));
+    EXPECT_NE(find(other, "game", "enter_table")["result"]["seatId"], me["seatId"]);
+    ASSERT_TRUE(Eventually([&] { return !find(seen_, "game", "fish_group").is_null(); }));
+    const int fish = find(seen_, "game", "fish_group")["result"]["startFishId"].get<int>();
+
+    socket_->FireVerify(1, me["tableId"].get<int64_t>(), me["seatId"].get<int>(), 1, 0.25f, 0.75f, 9);
+    ASSERT_TRUE(Eventually([&] { return !find(other, "fire_broadcast").is_null(); }));
+    const JObject shot = find(other, "fire_broadcast");
+    EXPECT_EQ(shot["seatId"], me["seatId"]);
+    EXPECT_EQ(shot["x"], 0.25);
+    EXPECT_EQ(shot["y"], 0.75);
+    EXPECT_TRUE(find(seen_, "fire_broadcast").is_null());  // not to the shooter
+    // The group swims half a second after it is announced; until then the catch fails.
+    int bullet = 9;
+    ASSERT_TRUE(Eventually([&] {
+        if (!find(other, "catch_success").is_null()) return true;
+        if (find(seen_, "fire_response").is_null()) return false;
+        socket_->CatchVerify(1, me["tableId"].get<int64_t>(), me["seatId"].get<int>(), bullet, 1, fish, 0.f, 1.f);
+        socket_->FireVerify(1, me["tableId"].get<int64_t>(), me["seatId"].get<int>(), 1, 0.25f, 0.75f, ++bullet);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return false;
+    }));
+    EXPECT_FALSE(find(seen_, "catch_success").is_null());
+    EXPECT_EQ(find(other, "catch_success")["seatId"], me["seatId"]);
 }
 
 }  // namespace
