@@ -334,7 +334,8 @@ struct TableServer::Impl {
                 c.seatId = seat;
                 c.userId = uid->get<int64_t>();
                 c.gold = Settings().startGold;
-                if (nextGroupAt == Clock::time_point{}) nextGroupAt = Clock::now();
+                if (nextGroupAt == Clock::time_point{})
+                    nextGroupAt = Clock::now() + std::chrono::milliseconds(Settings().fishGroupMs);
             }
             json fish = json::array();
             for (const auto& g : groups) fish.push_back(FishGroupJson(g));

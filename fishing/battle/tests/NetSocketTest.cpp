@@ -350,18 +350,26 @@ TEST_F(NetSocketTest, FailedConnectReportsOnceAndLeaksNothing) {
 // The stand-in table as the battle plays against it, through the client's own connection.
 class TableServerTest : public NetSocketTest {
 protected:
-    // Sends one request and waits for the next message.
-    JObject Ask(const std::function<void()>& send) {
+    // Sends one request and waits for the first message after it with that "cmd".
+    JObject Ask(const std::function<void()>& send, const std::string& cmd) {
         const size_t before = seen_.Messages();
         send();
-        EXPECT_TRUE(Eventually([&] { return seen_.Messages() > before; }));
-        std::lock_guard g(seen_.lock);
-        return seen_.messages.size() > before ? seen_.messages[before] : JObject();
+        JObject found;
+        EXPECT_TRUE(Eventually([&] {
+            std::lock_guard g(seen_.lock);
+            for (size_t i = before; i < seen_.messages.size(); ++i)
+                if (seen_.messages[i].value("cmd", "") == cmd) {
+                    found = seen_.messages[i];
+                    return true;
+                }
+            return false;
+        })) << "no " << cmd;
+        return found;
     }
     JObject Enter(int64_t userId) {
         return Ask([&] {
             socket_->Send(R"({"cmd":"game","params":{"action":"enter_table","userId":)" + std::to_string(userId) + "}}");
-        });
+        }, "game");
     }
 };
 
@@ -373,8 +381,8 @@ TEST_F(TableServerTest, FireVerification) {
     }());
     Open(server.Start());
     ASSERT_TRUE(Eventually([&] { return seen_.Connected(); }));
-    const JObject entered = Enter(42)["result"];
-    ASSERT_EQ(entered["code"], 0);
+    const JObject entered = Enter(42).value("result", JObject::object());
+    ASSERT_EQ(entered.value("code", -1), 0);
     const int64_t table = entered["tableId"].get<int64_t>();
     const int seat = entered["seatId"].get<int>();
     struct Case {
@@ -399,7 +407,7 @@ TEST_F(TableServerTest, FireVerification) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const JObject r = Ask([&] { socket_->FireVerify(c.user, c.table, c.seat, 1, c.x, c.y, c.bullet); });
+        const JObject r = Ask([&] { socket_->FireVerify(c.user, c.table, c.seat, 1, c.x, c.y, c.bullet); }, "fire_response");
         EXPECT_EQ(r["cmd"], "fire_response");
         EXPECT_EQ(r["bulletId"], c.bullet);
         EXPECT_EQ(r["reason"], c.reason);
@@ -414,11 +422,10 @@ TEST_F(TableServerTest, BadRequestsAreAnsweredAndABadClientDoesNotHurtOthers) {
     for (const char* bad : {"not json", "[1]", R"({"cmd":5})", R"({"cmd":"game"})", R"({"cmd":"game","params":{"action":"dance"}})",
                             R"({"cmd":"game","params":{"action":"enter_table","userId":"x"}})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(Ask([&] { socket_->Send(bad); })["cmd"], "error");
+        EXPECT_EQ(Ask([&] { socket_->Send(bad); }, "error").value("cmd", ""), "error");
     }
     // A short binary message is answered too.
-    auto short_ = Ask([&] { socket_->Send(std::string("$fs\x01", 4)); });
-    EXPECT_EQ(short_["cmd"], "error");
+    EXPECT_EQ(Ask([&] { socket_->Send(std::string("$fs\x01", 4)); }, "error").value("cmd", ""), "error");
 
     // A second client that breaks the framing is closed; the first is still served.
     const int rude = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -433,7 +440,7 @@ TEST_F(TableServerTest, BadRequestsAreAnsweredAndABadClientDoesNotHurtOthers) {
     char rest[16];
     EXPECT_EQ(::recv(rude, rest, sizeof rest, 0), 0);  // closed by the server
     ::close(rude);
-    EXPECT_EQ(Enter(5)["result"]["code"], 0);
+    EXPECT_EQ(Enter(5).value("result", JObject::object()).value("code", -1), 0);
     EXPECT_TRUE(Eventually([&] { return server_.OpenConnections() == 1; }));
 }
 
@@ -461,7 +468,8 @@ TEST_F(TableServerTest, ShotsAreBroadcastToTheOtherPlayersAndCatchesToAll) {
         },
         nullptr, nullptr);
     ASSERT_TRUE(Eventually([&] { return other.Connected(); }));
-    const JObject me = Enter(1)["result"];
+    const JObject me = Enter(1).value("result", JObject::object());
+    ASSERT_TRUE(me.contains("tableId"));
     second.Send(R"({"cmd":"game","params":{"action":"enter_table","userId":2}})");
     auto find = [](Seen& s, const std::string& cmd, const std::string& action = "") {
         std::lock_guard g(s.lock);
