@@ -37,10 +37,16 @@ void NetCenter::Connect(const std::string& server, int32_t port) {
     // Made under the lock: a connect that fails at once reports only after the socket is held,
     // so its report finds it and forgets it.
     std::lock_guard g(self.lock_);
-    self.socket_ = std::make_unique<NetSocket>(
-        server, port, [&self, generation](bool ok) { self.OnConnect(generation, ok); },
-        [&self, generation](JObject&& m, size_t bytes) { return self.OnRecv(generation, std::move(m), bytes); },
-        [&self, generation] { self.OnError(generation); }, [&self, generation] { self.OnClose(generation); });
+    try {
+        self.socket_ = std::make_unique<NetSocket>(
+            server, port, [&self, generation](bool ok) { self.OnConnect(generation, ok); },
+            [&self, generation](JObject&& m, size_t bytes) { return self.OnRecv(generation, std::move(m), bytes); },
+            [&self, generation] { self.OnError(generation); }, [&self, generation] { self.OnClose(generation); });
+    } catch (const std::exception& e) {
+        // Out of descriptors or threads: reported like a connect that failed.
+        GameLogger::LogWarning(std::string("ConnectCallback EndConnect exception ") + e.what());
+        EventCenter::Post(Events::SOCKET_CONNECT_FAILED);
+    }
 }
 
 void NetCenter::Close() {

@@ -280,7 +280,12 @@ void NetSocket::BeginConnect() {
     }
     if (stopping_.load()) return;
     EventCenter::Post(Events::SOCKET_CONNECT_FINISH);
-    RecvProc();
+    try {
+        RecvProc();
+    } catch (const std::exception& e) {
+        // Out of memory or threads: the connection ends like one that failed.
+        Finish(End::Error, std::string("Close socket by RecvOnce Exception ") + e.what());
+    }
 }
 
 void NetSocket::OnSeed(int32_t seed) {
