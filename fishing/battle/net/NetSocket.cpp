@@ -379,6 +379,7 @@ void NetSocket::Finish(End how, const std::string& reason) {
     }
     if (!report) return;
     GameLogger::LogWarning(reason);
+    GameLogger::LogWarning("Stop Stop Stop");
     if (how == End::Close) {
         if (cbClose_) cbClose_();
     } else if (cbError_) {
