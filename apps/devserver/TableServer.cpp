@@ -36,6 +36,7 @@ using nlohmann::json;
 
 constexpr size_t kMaxQueuedOut = size_t{16} << 20;
 constexpr size_t kMaxRecorded = 100000;
+constexpr size_t kMaxRecordedBytes = size_t{64} << 20;
 constexpr int kTableId = 7001;
 constexpr int kSeats = 4;
 constexpr double kFishLifeSeconds = 30;
@@ -133,6 +134,7 @@ struct TableServer::Impl {
     int lastSeed = -1;
     bool holdSeeds = false;
     size_t requestCount = 0;
+    size_t recordedBytes = 0;
 
     std::map<int, Conn> conns;
     std::deque<FishGroup> groups;
@@ -242,9 +244,13 @@ struct TableServer::Impl {
     void Record(Request r) {
         {
             std::lock_guard g(lock);
+            recordedBytes += r.text.size() + r.bytes.size();
             requests.push_back(std::move(r));
             ++requestCount;
-            while (requests.size() > kMaxRecorded) requests.pop_front();
+            while (requests.size() > kMaxRecorded || recordedBytes > kMaxRecordedBytes) {
+                recordedBytes -= requests.front().text.size() + requests.front().bytes.size();
+                requests.pop_front();
+            }
         }
         changed.notify_all();
     }

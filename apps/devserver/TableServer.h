@@ -19,7 +19,8 @@
 //
 // One thread runs everything; the methods are thread-safe. Whatever a client sends, the server
 // stays up: a bad header closes that connection, a bad request gets an error reply, a client that
-// does not read is closed once 16 MiB wait for it.
+// does not read is closed once 16 MiB wait for it. The request record keeps the newest 100,000
+// requests (64 MiB at most).
 #include <chrono>
 #include <cstdint>
 #include <functional>
