@@ -538,8 +538,10 @@ struct TableServer::Impl {
 
     template <class F>
     void ForEach(F&& f) {
-        for (auto& [id, c] : conns)
+        for (auto& entry : conns) {
+            Conn& c = entry.second;  // a structured binding cannot be captured by every compiler
             if (!c.dead) Guarded(&c, [&] { f(c); });
+        }
     }
 
     void Reap() {
