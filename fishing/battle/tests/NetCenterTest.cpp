@@ -302,6 +302,19 @@ TEST_F(NetCenterTest, FailedConnectAndSendsBeforeTheSeed) {
     EXPECT_EQ(held.Requests().size(), 0u);
 }
 
+TEST_F(NetCenterTest, AServerThatFloodsTheQueueHasItsConnectionEnded) {
+    ConnectReady(server_);
+    for (size_t i = 0; i <= NetCenter::kMaxQueuedMessages; ++i) server_.SendMessage(R"({"cmd":"flood"})");
+    // Only the event step runs: nothing is dispatched, so the queue fills up.
+    ASSERT_TRUE(fishing::testing::Eventually([&] {
+        EventCenter::inst().Update();
+        return events_["SOCKET_CONNECT_ERROR"] == 1;
+    }));
+    EXPECT_EQ(NetCenter::inst().QueuedCount(), NetCenter::kMaxQueuedMessages);
+    EXPECT_FALSE(NetCenter::inst().ready());
+    EXPECT_TRUE(capture_->Contains(engine::LogType::Error, "would wait for the main thread"));
+}
+
 TEST_F(NetCenterTest, ClearDropsWhatWaitsAndThePumpDispatchesFirst) {
     ConnectReady(server_);
     Record("q");
