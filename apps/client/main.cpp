@@ -168,6 +168,7 @@ client::HallOptions g_hall;
 client::LoginOptions g_login;
 client::PackOptions g_pack;
 client::UpdateOptions g_update;
+client::TableOptions g_table;
 
 std::vector<Road> Roads() {
     std::vector<Road> roads;
@@ -200,6 +201,22 @@ std::vector<Road> Roads() {
              });
          },
          [](const client::RunOptions& o) { return client::RunHallRoad(o, g_hall); }});
+    roads.push_back(
+        {"table", "Enter a fishing table, fire now and then, keep the heartbeat, leave",
+         kData | kAppData | kStreaming | kSettings,
+         [](CLI::App& app) {
+             static std::string seconds = "10", userId = "10001";
+             app.add_option("--server", g_table.server, "HOST:PORT of the fishing table server")
+                 ->type_name("HOST:PORT")
+                 ->default_str("the embedded stand-in");
+             app.add_option("--seconds", seconds, "Seconds to keep the heartbeat at the table")->type_name("S")->default_str("10");
+             app.add_option("--user-id", userId, "The player's user id")->type_name("N")->default_str("10001");
+             return std::function<void()>([] {
+                 g_table.seconds = SecondsAtLeastZero("--seconds", seconds);
+                 g_table.userId = WholeAtLeast("--user-id", userId, 1);
+             });
+         },
+         [](const client::RunOptions& o) { return client::RunTableRoad(o, g_table); }});
     roads.push_back(
         {"login", "Log in as a guest, connect to the hall server, keep the heartbeat",
          kData | kAppData | kStreaming | kSettings | kOutputs,

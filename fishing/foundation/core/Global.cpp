@@ -142,6 +142,10 @@ void Global::InstallPumpSteps(std::function<void()> netCenterUpdate, std::functi
     Hooks().actionManagerUpdate = std::move(actionManagerUpdate);
 }
 
+void Global::InstallNetCenterStep(std::function<void()> netCenterUpdate) {
+    Hooks().netCenterUpdate = std::move(netCenterUpdate);
+}
+
 void Global::InstallExitGame(std::function<void(const std::string&)> exitGame) {
     Hooks().exitGame = std::move(exitGame);
 }

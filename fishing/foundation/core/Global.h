@@ -95,6 +95,8 @@ public:
     enum class Companion { UI, FPS, SortingNodeManager };
     static void InstallComponent(Companion part, std::function<void(engine::GameObject&)> add);
     static void InstallPumpSteps(std::function<void()> netCenterUpdate, std::function<void()> actionManagerUpdate);
+    // The table client's step alone, leaving the action step as it is.
+    static void InstallNetCenterStep(std::function<void()> netCenterUpdate);
     // ExitGame(sdkName) on the platform interface of the SDK host.
     static void InstallExitGame(std::function<void(const std::string& sdkName)> exitGame);
 

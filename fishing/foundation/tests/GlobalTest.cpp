@@ -160,6 +160,15 @@ TEST_F(GlobalTest, PumpRunsItsStepsInOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"net", "event", "actions", "exit:plugin"}));
 }
 
+TEST_F(GlobalTest, TheTableStepAloneLeavesTheActionStep) {
+    std::vector<std::string> order;
+    Global::InstallPumpSteps([&] { order.push_back("old net"); }, [&] { order.push_back("actions"); });
+    Global::InstallNetCenterStep([&] { order.push_back("net"); });
+    Global::inst();
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"net", "actions"}));
+}
+
 TEST_F(GlobalTest, PluginExitSetTwiceGivesOneExit) {
     int exits = 0;
     Global::InstallExitGame([&](const std::string&) { ++exits; });
