@@ -581,13 +581,15 @@ bool SocketConnect::DeliverFrames(Session& s) {
                 });
                 if (!live) return false;
                 if (over) {
+                    // Queued before the error is logged: whoever reads the log line may count on
+                    // the next step failing the connection.
+                    AddDelegate([weak = s.weak_from_this()] {
+                        if (auto current = weak.lock()) current->owner->FailedIfCurrent(current.get());
+                    });
                     MJDebug::LogError("socket protocol error: " + std::to_string(waitingMessages) + " messages of " +
                                       std::to_string(waitingBytes) + " bytes would wait for the main thread, over the " +
                                       "budget of " + std::to_string(s.maxQueuedMessages) + " messages and " +
                                       std::to_string(s.maxQueuedBytes) + " bytes; closing the connection");
-                    AddDelegate([weak = s.weak_from_this()] {
-                        if (auto current = weak.lock()) current->owner->FailedIfCurrent(current.get());
-                    });
                     return false;
                 }
             }

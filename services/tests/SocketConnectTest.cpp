@@ -705,7 +705,9 @@ TEST_F(SocketConnectTest, ReceiveQueueOverItsBudgetFailsTheConnection) {
             EXPECT_EQ(socket_->PendingReceiveCount(), 0u);  // dropped at once
             EXPECT_EQ(socket_->PendingReceiveBytes(), 0u);
             raw_.clear();
-            Step();
+            // The failure is queued before the error is logged, so the next step closes; a bound
+            // well under the heartbeat watch keeps a late close from passing for this one.
+            EXPECT_LT(StepUntilEvent("SocketClose", 1.0), 0.05);
             EXPECT_EQ(events_, (Events{"SocketClose"}));
             EXPECT_TRUE(raw_.empty());
             EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_CONNECTFAILED);
