@@ -97,8 +97,8 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
         beat->startHeartBeat();
     });
     on("RawMsg", [&](const engine::Args& a) {
-        auto j = engine::ParseJson(a.empty() ? std::string() : a[0].ToString());
-        if (j.is_object() && j.contains("cmd") && j["cmd"] == "heart_beat") ++heartbeatReplies;
+        const std::string& text = RawMessageText(a);
+        if (text.size() <= kWholeMessageLine && MessageCmd(text) == "heart_beat") ++heartbeatReplies;
     });
     on("SocketClose", [](const engine::Args&) { Step("event SocketClose"); });
 
