@@ -152,7 +152,8 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         beat->startHeartBeat();
     });
     on("RawMsg", [&](const engine::Args& a) {
-        if (MessageCmd(a.empty() ? std::string() : a[0].ToString()) == "heart_beat") ++heartbeatReplies;
+        const std::string& text = RawMessageText(a);
+        if (text.size() <= kWholeMessageLine && MessageCmd(text) == "heart_beat") ++heartbeatReplies;
     });
     on("SocketClose", [&](const engine::Args&) {
         if (std::exchange(open, false)) Step("event SocketClose: the connection closed");
