@@ -13,6 +13,7 @@
 #include "apps/client/SetupError.h"
 #include "apps/client/Interrupt.h"
 #include "apps/devserver/TableServer.h"
+#include "fishing/battle/actions/GActionManager.h"
 #include "fishing/battle/net/NetCenter.h"
 #include "fishing/foundation/constants/Events.h"
 #include "fishing/foundation/core/Global.h"
@@ -81,6 +82,7 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
 
     fishing::Global::inst();
     NetCenter::InstallPumpStep();
+    fishing::GActionManager::InstallPumpStep();
     tableScope.emplace();
 
     bool entered = false;
