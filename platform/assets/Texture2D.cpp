@@ -6,6 +6,7 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #if defined(__clang__)
@@ -46,7 +47,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> encoded, std::string* error) 
     const auto* data = encoded.data();
     const int len = int(encoded.size());
     if (!stbi_info_from_memory(data, len, &w, &h, &comp))
-        return Fail(error, std::string("image: not a PNG stb can read (") + stbi_failure_reason() + ")");
+        return Fail(error, std::string("image: not a PNG or JPEG stb can read (") + stbi_failure_reason() + ")");
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels)
         return Fail(error, "image: " + std::to_string(w) + "x" + std::to_string(h) + " is over the size bound");
     stbi_set_flip_vertically_on_load_thread(1);  // bottom row first
