@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "apps/client/FetchRoad.h"
 #include "apps/client/HallScriptsStep.h"
 #include "apps/client/Roads.h"
 #include "platform/core/Application.h"
@@ -50,6 +51,15 @@ int main(int argc, char** argv) {
     CLI::App* update = app.add_subcommand("update", "Bring the hall package up to the content server's version");
     update->add_option("--content-url", updateOptions.contentUrl, "Content server base URL (default: the embedded one)");
     update->fallthrough();
+
+    client::FetchOptions fetchOptions;
+    CLI::App* fetch = app.add_subcommand("fetch", "Download one file with resume, printing its progress");
+    fetch->add_option("URL", fetchOptions.url, "The file's URL")->required();
+    fetch->add_option("--type", fetchOptions.type, "How the file is finished: zip, ab, text, res (default) or apk")
+        ->check(CLI::IsMember({"zip", "ab", "text", "res", "apk"}));
+    fetch->add_option("--md5", fetchOptions.md5, "Expected MD5 of the file (needed for ab)");
+    fetch->add_option("--into", fetchOptions.into, "Folder to finish into (default: the download folder)");
+    fetch->fallthrough();
     CLI11_PARSE(app, argc, argv);
 
     if (!options.dataDir.empty()) {
@@ -71,6 +81,7 @@ int main(int argc, char** argv) {
         if (*login) return client::RunLoginRoad(options, loginOptions);
         if (*pack) return client::RunPackRoad(packOptions);
         if (*update) return client::RunUpdateRoad(options, updateOptions);
+        if (*fetch) return client::RunFetchRoad(options, fetchOptions);
         // The default road updates the hall package from the embedded content server and ends
         // with the login road on the embedded stand-ins.
         if (int rc = client::RunDefaultRoad(options); rc != 0) return rc;
