@@ -1,5 +1,6 @@
 #include "services/assets/AssetBundleDataReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -45,8 +46,12 @@ engine::Routine ReadOverFrames(AssetBundleDataReader* reader, std::function<void
 std::optional<std::string_view> AssetBundleDataReader::Line() {
     if (pos_ >= data_.size()) return std::nullopt;
     const size_t start = pos_;
-    size_t end = data_.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
+    // A plain scan: find_first_of tries every byte against the set one memchr at a time.
+    size_t end = start;
+    const size_t n = data_.size();
+    const char* d = data_.data();
+    while (end < n && d[end] != '\n' && d[end] != '\r') ++end;
+    if (end == n) {
         pos_ = data_.size();
         return std::string_view(data_).substr(start);
     }
@@ -79,10 +84,14 @@ void AssetBundleDataReader::AddRecord(std::unique_ptr<AssetBundleData> r, bool k
     ++records_;
     if (keyByBundle) {
         // The binary form's own key, beside the path every form is found by.
-        const std::string bundleKey = r->abName;
-        auto copy = std::make_unique<AssetBundleData>(*r);
-        infoMap[r->resNameWithDir] = std::move(r);
-        if (bundleKey != copy->resNameWithDir) infoMap[bundleKey] = std::move(copy);
+        if (r->abName != r->resNameWithDir) {
+            // A later record of the bundle replaces the earlier one in place, reusing its storage.
+            auto& byBundle = infoMap[r->abName];
+            if (byBundle) *byBundle = *r;
+            else byBundle = std::make_unique<AssetBundleData>(*r);
+        }
+        auto& byPath = infoMap[r->resNameWithDir];
+        byPath = std::move(r);
     } else {
         // The text form lists dependencies only through the bundles' sets.
         r->dependencies.clear();
@@ -121,6 +130,14 @@ AssetBundleDataReader::Step AssetBundleDataReader::ReadRecords(int maxRecords) {
     return Step::More;
 }
 
+void AssetBundleDataReader::Reserve(size_t records) {
+    infoMap.reserve(records);
+    shortName2FullName.reserve(records);
+    fullName2ABName.reserve(records);
+    abName2fullName.reserve(records / 2);
+    bundleNameNeedsChilds.reserve(records / 2);
+}
+
 void AssetBundleDataReader::Run(Callback callback, ErrorCallback onError, int perFrame) {
     auto end = [this, callback = std::move(callback), onError = std::move(onError)](Step step) {
         data_.clear();
@@ -147,6 +164,8 @@ void AssetBundleDataReader::Read(std::string bytes, Callback callback, ErrorCall
         if (callback) callback();
         return;
     }
+    // A text record takes at least eight lines: room for that many, so the maps never rehash.
+    Reserve(static_cast<size_t>(std::count(data_.begin() + static_cast<std::ptrdiff_t>(pos_), data_.end(), '\n')) / 8 + 1);
     MJDebug::Log("asset bundle init ReadData1111!");
     MJDebug::Log("asset bundle init ReadData1112!");
     Run(
@@ -237,6 +256,8 @@ void AssetBundleDataBinaryReader::Read(std::string bytes, Callback callback, Err
         }
         names_.push_back(std::move(name));
     }
+    // Room for records of a typical size (a path and a few indices), so the maps rarely rehash.
+    Reserve((data_.size() - pos_) / 64 + 1);
     Run(std::move(callback), std::move(onError), kBinaryRecordsPerFrame);
 }
 

@@ -85,6 +85,7 @@ protected:
     void AddRecord(std::unique_ptr<AssetBundleData> record, bool keyByBundle);
     Step Fail(std::string why);
     void Run(Callback callback, ErrorCallback onError, int perFrame);
+    void Reserve(size_t records);
 
     std::string data_;
     size_t pos_ = 0;
