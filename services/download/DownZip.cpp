@@ -210,9 +210,7 @@ bool DownZip::Finish() {
             }
             fs::create_directories(filePath, ec);
             Replace(tempPath, fs::path(filePath) / fileName);
-        } else if (downType == "text") {
-            Replace(tempPath, fs::path(filePath) / fileName);
-        } else if (downType == "res") {
+        } else if (downType == "text" || downType == "res") {
             fs::create_directories(filePath, ec);
             Replace(tempPath, fs::path(filePath) / fileName);
         } else if (downType != "apk") {

@@ -180,6 +180,19 @@ TEST_F(DownZipTest, FileNamesFromUrlsStayInsideTheFolder) {
     for (const auto& c : cases) EXPECT_EQ(DownZip::FileNameOf(c.url), c.name) << c.url;
 }
 
+TEST_F(DownZipTest, PlainFilesAreMovedIntoAFolderThatDoesNotExistYet) {
+    for (const char* type : {"text", "res"}) {
+        SCOPED_TRACE(type);
+        fs::remove_all(dest_);
+        std::ofstream(served_ / "list.json") << "{}";
+        Ending e;
+        Start("list.json", type, "Node", e);
+        ASSERT_TRUE(Wait(e));
+        EXPECT_TRUE(e.ok);
+        EXPECT_EQ(Slurp(dest_ / "list.json"), "{}");
+    }
+}
+
 TEST_F(DownZipTest, ManyFilesDownloadSideBySide) {
     std::vector<Ending> ends(24);
     for (size_t i = 0; i < ends.size(); ++i) {
