@@ -68,7 +68,16 @@ engine::AssetBundle* OpenNow(const std::string& source, std::string* error) {
 
 AssetBundleManager::AssetBundleManager() : _pathResolver(std::make_unique<AssetBundlePathResolver>()) {}
 
-AssetBundleManager::~AssetBundleManager() = default;
+AssetBundleManager::~AssetBundleManager() { DropLoaders(); }
+
+void AssetBundleManager::DropLoaders() {
+    // A manifest may list a cycle of dependencies: loaders that hold each other let go first.
+    for (auto& [name, loader] : _loaderCache) {
+        loader->depLoaders.reset();
+        loader->bundleInfo.reset();
+    }
+    _loaderCache.clear();
+}
 
 void AssetBundleManager::Awake() {
     // A bundle fetched again replaces the loaded one: release it by its name.
@@ -213,7 +222,7 @@ void AssetBundleManager::RemoveAll() {
     auto loaded = std::move(_loadedAssetBundle);
     _loadedAssetBundle.clear();
     for (auto& [name, abi] : loaded) abi->Dispose();
-    _loaderCache.clear();
+    DropLoaders();
     _requestRemain = MAX_REQUEST;  // the stopped loads give their slots back
     _isCurrentLoading = false;
     if (auto* b = configbundle.get()) b->Unload(false);

@@ -120,7 +120,7 @@ public:
 private:
     engine::Routine LoadDepInfo();
     engine::Routine CheckUnusedBundleRoutine();
-    void FinishManifest(Action callback);
+    void DropLoaders();
 
     int _requestRemain = MAX_REQUEST;
     std::vector<std::shared_ptr<AssetBundleLoader>> _requestQueue;
