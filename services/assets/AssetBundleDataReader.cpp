@@ -76,8 +76,13 @@ AssetBundleDataReader::Step AssetBundleDataReader::Fail(std::string why) {
 
 void AssetBundleDataReader::AddRecord(std::unique_ptr<AssetBundleData> r, bool keyByBundle) {
     auto& needs = bundleNameNeedsChilds[r->abName];
-    for (const auto& d : r->dependencies) needs.insert(d);
-    shortName2FullName.emplace(r->resName, r->abName);
+    // The text form keeps its dependencies only in the bundle's set: they move there.
+    if (keyByBundle) {
+        for (const auto& d : r->dependencies) needs.insert(d);
+    } else {
+        for (auto& d : r->dependencies) needs.insert(std::move(d));
+    }
+    shortName2FullName.try_emplace(r->resName, r->abName);
     fullName2ABName[r->resNameWithDir] = r->abName;
     abName2fullName[r->abName] = r->resNameWithDir;
     if (EndsWith(r->resName, AtlasFileExtension)) _atlasMap[r->resName] = r->resNameWithDir;
