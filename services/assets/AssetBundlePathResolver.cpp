@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/storage/AppPackage.h"
 #include "services/config/Configs.h"
+#include "services/files/FileUtils.h"
 
 namespace services {
 
@@ -64,7 +65,7 @@ std::string AssetBundlePathResolver::GetBundleSourceFile(const std::string& path
     if (!IsSafeBundleName(path)) return {};
     std::string found = GetDownLSourceFile(path);
     if (!found.empty()) return found;
-    return engine::AppPackage::JarUrl(engine::Application::dataPath(), Configs::osDir, BundleSaveDirName() + "/" + path);
+    return engine::AppPackage::JarUrl(FileUtils::AppPackagePath(), Configs::osDir, BundleSaveDirName() + "/" + path);
 }
 
 }  // namespace services

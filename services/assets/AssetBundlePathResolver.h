@@ -1,7 +1,8 @@
 #pragma once
 // Where a hall bundle file is read from: a copy fetched on its own into persistent storage
 // ("remoteRes"), the unpacked bundle folder in persistent storage, or else the copy inside the
-// app package, addressed as "jar:file://<app data>!/assets/<os dir>/assetbundles/<name>".
+// app package (the setting "app.package", else the app's data folder), addressed as
+// "jar:file://<package>!/assets/<os dir>/assetbundles/<name>".
 // Bundle names come from a downloaded manifest: a name that could leave those folders ("..",
 // a leading "/" or "\", a drive or scheme) resolves to nothing.
 #include <string>
