@@ -10,6 +10,8 @@ find_package(glm CONFIG REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+# The optional sound device output (platform/audio/SdlAudioOutput).
+find_package(SDL2 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)

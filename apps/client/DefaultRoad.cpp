@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
 #include "framework/events/Notification.h"
 #include "framework/logging/MJDebug.h"
@@ -52,6 +53,10 @@ RoadRun RunGoals(const RunOptions& options, const std::vector<Goal>& goals) {
     FrameDriver driver(options);
     RoadRun run;
     while (!allDone()) {
+        if (Interrupt::Requested()) {
+            run.stoppedBy = Interrupt::Name();
+            break;
+        }
         if (options.frames > 0 && run.frames >= options.frames) {
             run.stoppedBy = "the --frames bound";
             break;
@@ -73,28 +78,21 @@ RoadRun RunGoals(const RunOptions& options, const std::vector<Goal>& goals) {
 }  // namespace
 
 int RunDefaultRoad(const RunOptions& options) {
-    engine::Engine::Reset();
+    ClientSession client;
     Step(std::string("engine started on the ") + (options.fast ? "virtual" : "real") + " clock, data folder " +
          engine::Application::persistentDataPath());
-
-    if (!services::ClientSettings::EnsureLoaded()) {
-        std::fprintf(stderr, "client: cannot load the client settings %s\n", services::ClientSettings::DefaultPath().c_str());
-        return 2;
-    }
-    services::Configs::LoadSettings();
-    services::MjConfigs::Init();
     Step("configuration loaded from " + services::ClientSettings::LoadedPath() + ": client id " +
          services::Configs::clientId() + ", app " + std::to_string(services::Configs::appId) + ", game " +
          std::to_string(services::Configs::gameId) + ", protocol " + services::Configs::VERSION + ", play mode " +
          std::to_string(static_cast<int>(services::Configs::PlayMode())));
-
-    framework::MJDebug::IsOutputConsole = services::Configs::IsOutputConsole;
-    framework::MJDebug::Init();
     Step("logger ready, log file " + framework::MJDebug::LogPath());
 
     // The bus: one synchronous event, and one posted from another thread.
     int triggered = 0, posted = 0;
     static int owner;
+    struct Listeners {
+        ~Listeners() { Notification::RemoveAll(&owner); }
+    } listeners;
     Notification::Listen("RUNNER_TRIGGER", Callback::Anonymous([&](const engine::Args&) { ++triggered; }), &owner);
     Notification::Listen("RUNNER_POST", Callback::Anonymous([&](const engine::Args& a) {
                              ++posted;
@@ -123,20 +121,13 @@ int RunDefaultRoad(const RunOptions& options) {
     Step("ran " + std::to_string(run.frames) + " frames, " + std::to_string(engine::Time::time()).substr(0, 5) +
          " s of game time; interval timer fired " + std::to_string(ticks) + " times");
 
-    framework::MJDebug::FlushLog();
-    Notification::RemoveAll(&owner);
-    engine::Engine::Quit();
-    engine::Engine::Reset();
-    framework::MJDebug::Destroy();
-    Step("stopped cleanly");
-
     if (!run.notDone.empty()) {
         std::fprintf(stderr, "client: road incomplete after %d frames, stopped by %s; not done:%s\n", run.frames,
                      run.stoppedBy.c_str(), run.notDone.c_str());
-        return 1;
+        return kExitFailed;
     }
     Step("road completed");
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace client

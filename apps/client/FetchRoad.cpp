@@ -9,10 +9,11 @@
 #include <fstream>
 #include <memory>
 
+#include "apps/client/Interrupt.h"
 #include "apps/client/RoadSteps.h"
 #include "apps/devserver/ContentServer.h"
 #include "platform/assets/Texture2D.h"
-#include "platform/assets/TextureEncoder.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/web/WebRequest.h"
 #include "services/download/CDNDownManager.h"
 #include "services/download/DownZip.h"
@@ -28,7 +29,7 @@ template <class Done>
 bool FramesUntil(FrameDriver& driver, Done done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::hours(2);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline || Interrupt::Requested()) return false;
         engine::WebRequest::WaitForActivity(5);
         driver.Frame();
     }
@@ -46,7 +47,7 @@ int RunFetchRoad(const RunOptions& options, const FetchOptions& fetch) {
                     KnownType(fetch.type) ? "an \"ab\" download needs --md5" : ("unknown type " + fetch.type).c_str());
         return 1;
     }
-    if (!StartClient()) return 1;
+    ClientSession session;
     const std::string into = fetch.into.empty() ? services::CDNDownManager::CDNDownPath() : fetch.into;
     int decile = 0;
     bool ended = false, ok = false;
@@ -79,10 +80,9 @@ int RunFetchRoad(const RunOptions& options, const FetchOptions& fetch) {
         std::printf("fetch: %s done: %s\n", name.c_str(), path.c_str());
     } else {
         std::printf("fetch: %s failed: %s\n", name.c_str(), done ? (reason.empty() ? "download failed" : reason.c_str())
-                                                                  : "no end within the safety limit");
+                                                                  : "stopped before its end");
     }
     std::fflush(stdout);
-    StopClient();
     return ok ? 0 : 1;
 }
 
@@ -94,7 +94,7 @@ int RunFetchSamples(const RunOptions& options) {
     {
         engine::Texture2D picture(16, 16);
         for (int i = 0; i < 16; ++i) picture.SetPixel(i, i, {255, 200, 0, 255});
-        const auto png = engine::TextureEncoder::EncodeToPNG(picture);
+        const auto png = engine::ImageCodec::EncodeToPNG(picture);
         std::ofstream(folder / "sample.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         int err = 0;
@@ -108,7 +108,8 @@ int RunFetchSamples(const RunOptions& options) {
     devserver::ContentServer server(folder.string());
     server.Start();
     int rc = 1;
-    if (StartClient()) {
+    {
+        ClientSession session;
         auto manager = services::CDNDownManager::Instance();
         const std::vector<std::string> urls = {server.url() + "/sample.png", server.url() + "/sample.zip"};
         for (const auto& url : urls) manager->DownloadRes(url);
@@ -120,7 +121,6 @@ int RunFetchSamples(const RunOptions& options) {
             Step("fetched " + services::DownZip::FileNameOf(url) + (there ? " into the download folder" : ": failed"));
             if (!there) rc = 1;
         }
-        StopClient();
     }
     server.Stop();
     fs::remove_all(folder, ec);

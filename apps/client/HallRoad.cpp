@@ -3,11 +3,15 @@
 // disconnect. Always on the real clock: the server answers in real time.
 #include <atomic>
 #include <chrono>
+#include <utility>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "apps/client/Console.h"
 #include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
+#include "apps/client/SetupError.h"
+#include "apps/client/WaitProgress.h"
 #include "apps/devserver/HallServer.h"
 #include "framework/events/Notification.h"
 #include "framework/logging/LogMask.h"
@@ -59,19 +63,30 @@ std::string MessageCmd(std::string_view text) {
     return cmd != j.end() && cmd->is_string() ? cmd->get<std::string>() : std::string();
 }
 
-int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
-    if (!StartClient()) return 2;
+const std::string& RawMessageText(const engine::Args& args) {
+    static const std::string kNone;
+    return !args.empty() && args[0].isString() ? args[0].AsString() : kNone;
+}
 
+namespace {
+
+// The road up to its clean-up, which its scopes run on the way out.
+int Road(const RunOptions& options, const HallOptions& hall) {
     std::string host = "127.0.0.1";
     int32_t port = 0;
+    if (!hall.server.empty() && !ParseServer(hall.server, host, port))
+        throw SetupError("--server wants HOST:PORT, got \"" + hall.server + "\"");
+
+    // Declared in the reverse of their clean-up: the connection goes first, the account last.
+    struct Account {
+        ~Account() { services::AccountData::DestorySingle(); }
+    } accountScope;
     std::unique_ptr<devserver::HallServer> embedded;
+    ClientSession client;
     if (hall.server.empty()) {
         embedded = std::make_unique<devserver::HallServer>();
         port = embedded->Start();
         Step("embedded hall server listening on 127.0.0.1:" + std::to_string(port));
-    } else if (!ParseServer(hall.server, host, port)) {
-        std::fprintf(stderr, "client: --server wants HOST:PORT, got \"%s\"\n", hall.server.c_str());
-        return 2;
     }
 
     auto account = services::AccountData::Instance();
@@ -84,16 +99,30 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     auto* beat = services::HeartBeat::Instance();
     beat->Init();
 
-    static int owner;
-    bool gotUserInfo = false;
+    bool gotUserInfo = false, open = false;
     int heartbeatReplies = 0;
+    static int owner;
+    struct Connection {
+        SocketConnect* socket;
+        services::HeartBeat* beat;
+        ~Connection() {
+            beat->StopHeartBeat();
+            socket->DisConnect();
+            Notification::RemoveAll(&owner);
+            Step("disconnected");
+        }
+    } connection{socket, beat};
+
     auto on = [](const char* name, std::function<void(const engine::Args&)> fn) {
         Notification::Listen(name, Callback::Anonymous(std::move(fn)), &owner);
     };
-    on("SocketClose", [](const engine::Args&) { Step("event SocketClose"); });
-    on("Connecting", [](const engine::Args&) { Step("event Connecting (the connect timed out)"); });
-    on("MSG_NET_RECONNECTED", [](const engine::Args&) { Step("event MSG_NET_RECONNECTED"); });
+    on("SocketClose", [&](const engine::Args&) {
+        if (std::exchange(open, false)) Step("event SocketClose: the connection closed");
+    });
+    on("Connecting", [](const engine::Args&) { Step("event Connecting: the connection attempt failed"); });
+    on("MSG_NET_RECONNECTED", [](const engine::Args&) { Step("event MSG_NET_RECONNECTED: connecting again"); });
     on("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
+        open = true;
         Step("event EVENT_TYPE_SOCKET_SUCCESS: connected, seed " + std::to_string(socket->Seed()) +
              "; sending bind_user for user " + std::to_string(hall.userId));
         SendBindUser(*account);
@@ -104,13 +133,15 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
         beat->startHeartBeat();
     });
     on("RawMsg", [&](const engine::Args& a) {
-        const std::string text = a.empty() ? std::string() : a[0].ToString();
-        if (MessageCmd(text) == "heart_beat") ++heartbeatReplies;
-        Step("event RawMsg " + framework::LogMask::MaskSecrets(text));
-    });
-    // Raised on the receive thread; printed on the main thread to keep the lines in order.
-    on("MSG_HEART_BEAT", [](const engine::Args&) {
-        engine::Engine::RunOnMainThread([] { Step("event MSG_HEART_BEAT (a frame arrived)"); });
+        const std::string& text = RawMessageText(a);
+        if (text.size() <= kWholeMessageLine) {
+            if (MessageCmd(text) == "heart_beat") ++heartbeatReplies;
+            Step("event RawMsg " + Console::Shorten(framework::LogMask::MaskSecrets(text)));
+        } else {
+            // Shown by its head: the road keeps no copy of a long message, nor a parsed tree.
+            Step("event RawMsg of " + std::to_string(text.size()) + " bytes, its head: " +
+                 Console::Shorten(framework::LogMask::MaskSecrets(std::string_view(text).substr(0, kWholeMessageLine))));
+        }
     });
 
     Step("connecting to " + host + ":" + std::to_string(port));
@@ -119,36 +150,39 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
     RunOptions realClock = options;
     realClock.fast = false;
     FrameDriver driver(realClock);
-    auto frame = [&] {
-        driver.Frame();
+    auto pump = [] {
         Notification::Update();
         framework::Timer::Update();
     };
     // Long enough for a failed attempt, its reconnect and a second try.
-    bool bound = driver.RunUntil(CountSeconds(15), [&] {
-        if (gotUserInfo) return true;
-        Notification::Update();
-        framework::Timer::Update();
+    constexpr double kBindSeconds = 15;
+    WaitProgress waiting("user_info from " + host + ":" + std::to_string(port), kBindSeconds);
+    const bool bound = driver.RunUntil(CountSeconds(kBindSeconds), [&] {
+        pump();
+        waiting.Tick();
+        return gotUserInfo;
+    });
+    if (Interrupt::Requested()) return kExitFailed;
+    if (!bound) {
+        std::fprintf(stderr, "client: no user_info from %s:%d within %.0f s\n", host.c_str(), port, kBindSeconds);
+        return kExitFailed;
+    }
+    driver.RunUntil(CountSeconds(hall.seconds), [&] {
+        pump();
         return false;
     });
-    if (bound) {
-        for (int i = 0; i < CountSeconds(hall.seconds); ++i) frame();
-        Step("kept the heartbeat for " + std::to_string(hall.seconds).substr(0, 5) + " s: " +
-             std::to_string(heartbeatReplies) + " heartbeat replies");
-    } else {
-        std::fprintf(stderr, "client: no user_info from %s:%d\n", host.c_str(), port);
-    }
+    if (Interrupt::Requested()) return kExitFailed;
+    Step("kept the heartbeat for " + std::to_string(hall.seconds).substr(0, 5) + " s: " + std::to_string(heartbeatReplies) +
+         " heartbeat replies");
+    return kExitDone;
+}
 
-    beat->StopHeartBeat();
-    socket->DisConnect();
-    Step("disconnected");
-    Notification::RemoveAll(&owner);
-    StopClient();
-    if (embedded) embedded->Stop();
-    services::AccountData::DestorySingle();
-    if (!bound) return 1;
-    Step("road completed");
-    return 0;
+}  // namespace
+
+int RunHallRoad(const RunOptions& options, const HallOptions& hall) {
+    const int rc = Road(options, hall);
+    if (rc == kExitDone) Step("road completed");
+    return rc;
 }
 
 }  // namespace client

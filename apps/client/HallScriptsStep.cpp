@@ -6,12 +6,14 @@
 
 #include "apps/client/RunOptions.h"
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MonoBehaviour.h"
 #include "platform/lua/LuaState.h"
 #include "platform/packages/PackageBuilder.h"
 #include "platform/packages/PackageManifest.h"
 #include "platform/packages/ResourcePackage.h"
+#include "services/assets/MJAsset.h"
 #include "services/config/Configs.h"
 #include "services/lua/GameInterface.h"
 #include "services/lua/LuaManager.h"
@@ -32,6 +34,15 @@ std::string HallScriptsStep::DefaultPackageDir() {
     auto exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return "content/packages/MjPackage";
     return (exe.parent_path().parent_path() / "share/gamehall/content/packages/MjPackage").lexically_normal().string();
+}
+
+HallScriptsStep::~HallScriptsStep() {
+    if (!started_) return;
+    try {
+        Stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "client: stopping the hall scripts failed: %s\n", e.what());
+    }
 }
 
 bool HallScriptsStep::Open(const std::string& packageDir) {
@@ -67,7 +78,12 @@ bool HallScriptsStep::Ready() {
 bool HallScriptsStep::Start() {
     try {
         services::Configs::resPlayMode = static_cast<int>(services::EPlayMode::HostPlayMode);  // package mode
-        auto* host = engine::GameObject::Create("LuaHost")->AddComponent<LuaHostBehaviour>();
+        // The scripts live across the hall's scene loads, and their loads go through the hall's
+        // asset facade.
+        auto* hostObject = engine::GameObject::Create("LuaHost");
+        engine::DontDestroyOnLoad(hostObject);
+        auto* host = hostObject->AddComponent<LuaHostBehaviour>();
+        services::MJAsset::InitAsset();
         services::LuaManager::Instance()->InitLuaManager(host, "", false);
         services::GameInterface::Instance()->Init();
     } catch (const std::exception& e) {

@@ -14,6 +14,12 @@ namespace client {
 
 class HallScriptsStep {
 public:
+    HallScriptsStep() = default;
+    // Stops the scripts when they still run (the road ended early).
+    ~HallScriptsStep();
+    HallScriptsStep(const HallScriptsStep&) = delete;
+    HallScriptsStep& operator=(const HallScriptsStep&) = delete;
+
     // The sample hall package installed beside the program
     // (<prefix>/share/gamehall/content/packages/MjPackage).
     static std::string DefaultPackageDir();

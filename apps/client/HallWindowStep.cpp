@@ -1,5 +1,7 @@
 #include "apps/client/HallWindowStep.h"
 
+#include <cstdio>
+
 #include "apps/client/RunOptions.h"
 #include "framework/events/Notification.h"
 #include "framework/windows/UIBase.h"
@@ -41,11 +43,24 @@ const std::vector<std::string>& HallWindowStep::WindowNames() {
     return names;
 }
 
+HallWindowStep::~HallWindowStep() {
+    try {
+        Close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "client: releasing the hall windows failed: %s\n", e.what());
+    }
+}
+
 void HallWindowStep::Open() {
     auto* root = engine::GameObject::Create("UIRoot");
     auto* camera = engine::GameObject::Create("UICamera1");
     camera->transform()->SetParent(root->transform(), false);
-    camera->AddComponent<engine::Camera>();
+    // The UI camera is orthographic, as the hall's is: the windows stand at different depths
+    // (their sorting distances) and must still show at their canvas size.
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5.4f;
+    cam->farClipPlane = 5000;
     services::MJAsset::InitAsset();
     UIManager::Instance()->Init();
     UIManager::RegisterUIPath();

@@ -11,6 +11,12 @@ namespace client {
 
 class HallWindowStep {
 public:
+    HallWindowStep() = default;
+    // Releases the windows when they are still open (the road ended early).
+    ~HallWindowStep();
+    HallWindowStep(const HallWindowStep&) = delete;
+    HallWindowStep& operator=(const HallWindowStep&) = delete;
+
     // The windows the step opens, in order.
     static const std::vector<std::string>& WindowNames();
     // Sets up the scene and the manager and asks for the windows.

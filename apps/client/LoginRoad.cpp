@@ -2,12 +2,18 @@
 // hall server), connect the hall socket to the server of the reply, bind the user as the hall
 // scripts do, keep the heartbeat for a while, print every step. Always on the real clock.
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <nlohmann/json.hpp>
 
+#include "apps/client/Console.h"
 #include "apps/client/HallScriptsStep.h"
+#include "apps/client/HallStartStep.h"
 #include "apps/client/HallWindowStep.h"
 #include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
+#include "apps/client/SetupError.h"
+#include "apps/client/WaitProgress.h"
 #include "apps/devserver/HallServer.h"
 #include "apps/devserver/LoginService.h"
 #include "framework/events/Notification.h"
@@ -15,6 +21,7 @@
 #include "framework/logging/MJDebug.h"
 #include "framework/timers/Timer.h"
 #include "platform/codec/JsonLimits.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "services/account/AccountData.h"
 #include "services/account/LoginManager.h"
@@ -37,12 +44,30 @@ constexpr double kWindowBudgetSeconds = 5;  // templates come from the local pac
 int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 }  // namespace
 
-int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
-    if (!StartClient()) return 2;
+namespace {
 
-    std::string url = login.loginUrl;
+// The road up to its clean-up, which its scopes run on the way out.
+int Road(const RunOptions& options, const LoginOptions& login) {
+    if (!login.loginUrl.empty() && !LoginManager::IsAllowedLoginUrl(login.loginUrl))
+        throw SetupError("--login-url must be https (http only on a loopback host), got \"" +
+                         std::string(services::Http::UrlForLog(login.loginUrl)) + "\"");
+
+    // Declared in the reverse of their clean-up, which runs on every way out: the connection
+    // first, then the windows, the scripts, the listeners, the client, the hooks, the account
+    // and the stand-in servers.
     std::unique_ptr<devserver::HallServer> hall;
     std::unique_ptr<devserver::LoginService> service;
+    struct Scope {
+        ~Scope() {
+            framework::UIManagerHook::Reset();
+            services::PluginsManagerHook::Reset();
+            services::GaManager::Reset();
+            services::AccountData::DestorySingle();
+        }
+    } scope;
+    ClientSession client;
+
+    std::string url = login.loginUrl;
     if (url.empty()) {
         hall = std::make_unique<devserver::HallServer>();
         devserver::LoginService::Options o;
@@ -51,11 +76,6 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
         service->Start();
         url = service->url();
         Step("embedded hall server on 127.0.0.1:" + std::to_string(o.hallPort) + ", login service at " + url);
-    }
-    if (!LoginManager::IsAllowedLoginUrl(url)) {
-        std::fprintf(stderr, "client: --login-url must be https (http only on a loopback host), got \"%s\"\n",
-                     std::string(services::Http::UrlForLog(url)).c_str());
-        return 2;
     }
     LoginManager::setLoginUrl(url);
 
@@ -74,17 +94,52 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
     auto* beat = services::HeartBeat::Instance();
     beat->Init();
 
-    static int owner;
-    bool failed = false, bound = false;
+    bool bound = false, open = false;
     int heartbeatReplies = 0;
+    std::string failure;  // what ended the login, once it failed
+    std::mutex failureLock;
+    std::string loggedFailure;
+    const Console::Claim loginLines("LoginResult: "), urlLines("login: ");
+    static int owner;
+    struct Listeners {
+        int logWatch;
+        ~Listeners() {
+            engine::Debug::RemoveLogCallback(logWatch);
+            Notification::RemoveAll(&owner);
+        }
+    } listeners{0};
+    // A reply the login drops (refused, empty) ends the login as surely as a failure event:
+    // its log line says why, and the road ends at once with it.
+    listeners.logWatch = engine::Debug::AddLogCallback([&](engine::LogType type, const std::string& line, const std::string&) {
+        if (type == engine::LogType::Info) return;
+        const std::string_view text = Console::StripLoggerPrefix(line);
+        if (!text.starts_with("LoginResult: ") && !text.starts_with("login: ")) return;
+        std::lock_guard g(failureLock);
+        if (loggedFailure.empty()) loggedFailure = std::string(text.substr(text.find(": ") + 2));
+    });
+
+    HallScriptsStep scripts;
+    HallWindowStep windows;
+    struct Connection {
+        services::SocketConnect* socket;
+        services::HeartBeat* beat;
+        ~Connection() {
+            const bool tried = socket->scoketState() != services::SCOKETSTATE::STATE_NONE;
+            beat->StopHeartBeat();
+            socket->DisConnect();
+            if (tried) Step("disconnected");
+        }
+    } connection{socket, beat};
+
     auto on = [](const char* name, std::function<void(const engine::Args&)> fn) {
         Notification::Listen(name, Callback::Anonymous(std::move(fn)), &owner);
     };
     on(LoginManager::LoginFailedEvent, [&](const engine::Args& a) {
-        failed = true;
-        Step(std::string("event ") + LoginManager::LoginFailedEvent + ": " + (a.empty() ? "" : a[0].ToString()));
+        failure = a.empty() ? std::string("no reason given") : a[0].ToString();
+        Step(std::string("event ") + LoginManager::LoginFailedEvent + ": " + failure);
     });
     on("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
+        open = true;
         Step("event EVENT_TYPE_SOCKET_SUCCESS: logged in as user " + std::to_string(account->UserId()) +
              ", connected to " + account->IP() + ":" + std::to_string(account->Port()) +
              (login.hallScripts.empty() ? "; sending bind_user" : "; the hall scripts' callbacks send bind_user"));
@@ -97,15 +152,27 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
         beat->startHeartBeat();
     });
     on("RawMsg", [&](const engine::Args& a) {
-        auto j = engine::ParseJson(a.empty() ? std::string() : a[0].ToString());
-        if (j.is_object() && j.contains("cmd") && j["cmd"] == "heart_beat") ++heartbeatReplies;
+        const std::string& text = RawMessageText(a);
+        if (text.size() <= kWholeMessageLine && MessageCmd(text) == "heart_beat") ++heartbeatReplies;
     });
-    on("SocketClose", [](const engine::Args&) { Step("event SocketClose"); });
+    on("SocketClose", [&](const engine::Args&) {
+        if (std::exchange(open, false)) Step("event SocketClose: the connection closed");
+    });
+    on("Connecting", [](const engine::Args&) { Step("event Connecting: the connection attempt failed"); });
+    on("MSG_NET_RECONNECTED", [](const engine::Args&) { Step("event MSG_NET_RECONNECTED: connecting again"); });
 
-    HallScriptsStep scripts;
-    if (!login.hallScripts.empty()) scripts.Open(login.hallScripts);
-    Step("logging in as a guest at " + std::string(services::Http::UrlForLog(url)));
-    LoginManager::LoginLogic();
+    auto logIn = [url] {
+        Step("logging in as a guest at " + std::string(services::Http::UrlForLog(url)));
+        LoginManager::LoginLogic();
+    };
+    // With the hall's scripts, the hall's own start-up logs in from its login state.
+    std::unique_ptr<HallStartStep> hallStart;
+    if (!login.hallScripts.empty()) {
+        if (!scripts.Open(login.hallScripts)) return kExitFailed;
+        hallStart = std::make_unique<HallStartStep>(logIn);
+    } else {
+        logIn();
+    }
 
     RunOptions realClock = options;
     realClock.fast = false;
@@ -114,66 +181,72 @@ int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
         Notification::Update();
         framework::Timer::Update();
     };
+    WaitProgress waiting("the login and user_info", kLoginBudgetSeconds);
     driver.RunUntil(Frames(kLoginBudgetSeconds), [&] {
         pump();
-        // The login has filled the account: the hall's scripts start before the connection is
-        // announced.
-        if (!login.hallScripts.empty() && !scripts.started() && account->UserId() != 0 && scripts.Ready()) scripts.Start();
-        return bound || failed || scripts.Failed();
-    });
-    if (scripts.started() && bound) {
-        if (scripts.UserInfoReachedScripts()) Step("hall scripts: user_info reached Data/GameData as EVENT_TYPE_SOCKET_SUCCESS");
-        else {
-            std::fprintf(stderr, "client: user_info did not reach the hall scripts\n");
-            bound = false;
+        waiting.Tick();
+        if (failure.empty()) {
+            std::lock_guard g(failureLock);
+            failure = loggedFailure;
         }
+        // The hall's scripts start once their package is open and enter the hall's start-up,
+        // which preloads and then logs in; scripts that do not enter it are logged in for.
+        if (hallStart && !scripts.started() && scripts.Ready() && scripts.Start()) {
+            hallStart->AssetsReady();
+            if (!hallStart->Started()) logIn();
+        }
+        if (hallStart && failure.empty()) failure = hallStart->failure();
+        return (bound && (!hallStart || !hallStart->Started() || hallStart->InHall())) || !failure.empty() ||
+               scripts.Failed();
+    });
+    if (Interrupt::Requested()) return kExitFailed;
+    if (!failure.empty()) {
+        std::fprintf(stderr, "client: the login failed: %s\n", Console::Shorten(failure).c_str());
+        return kExitFailed;
     }
-    // With the hall's scripts running, the hall's first windows open as after a login.
-    HallWindowStep windows;
-    if (scripts.started() && bound) {
+    if (scripts.Failed()) return kExitFailed;
+    if (!bound) {
+        std::fprintf(stderr, "client: no user_info within %.0f s of the login\n", kLoginBudgetSeconds);
+        return kExitFailed;
+    }
+    if (scripts.started()) {
+        if (!scripts.UserInfoReachedScripts()) {
+            std::fprintf(stderr, "client: user_info did not reach the hall scripts\n");
+            return kExitFailed;
+        }
+        Step("hall scripts: user_info reached Data/GameData as EVENT_TYPE_SOCKET_SUCCESS");
+        // With the hall's scripts running, the hall's first windows open as after a login.
         windows.Open();
+        WaitProgress windowWait("the hall's windows", kWindowBudgetSeconds);
         driver.RunUntil(Frames(kWindowBudgetSeconds), [&] {
             pump();
+            windowWait.Tick();
             return windows.Arrived();
         });
-        if (windows.Arrived()) {
-            Step("window stack:");
-            for (const auto& line : windows.StackLines()) Step("  " + line);
-        } else {
+        if (Interrupt::Requested()) return kExitFailed;
+        if (!windows.Arrived()) {
             std::fprintf(stderr, "client: the hall's windows did not arrive within %.0f s\n", kWindowBudgetSeconds);
-            bound = false;
+            return kExitFailed;
         }
+        Step("window stack:");
+        for (const auto& line : windows.StackLines()) Step("  " + line);
     }
-    if (bound) {
-        for (int i = 0; i < Frames(login.seconds); ++i) {
-            driver.Frame();
-            pump();
-        }
-        Step("kept the heartbeat for " + std::to_string(login.seconds).substr(0, 5) + " s: " +
-             std::to_string(heartbeatReplies) + " heartbeat replies");
-    } else if (!failed) {
-        std::fprintf(stderr, "client: no user_info within %.0f s of the login\n", kLoginBudgetSeconds);
-    }
+    driver.RunUntil(Frames(login.seconds), [&] {
+        pump();
+        return false;
+    });
+    if (Interrupt::Requested()) return kExitFailed;
+    Step("kept the heartbeat for " + std::to_string(login.seconds).substr(0, 5) + " s: " + std::to_string(heartbeatReplies) +
+         " heartbeat replies");
+    return kExitDone;
+}
 
-    beat->StopHeartBeat();
-    socket->DisConnect();
-    Step("disconnected");
-    windows.Close();
-    if (scripts.started()) scripts.Stop();
-    Notification::RemoveAll(&owner);
-    StopClient();
-    framework::UIManagerHook::Reset();
-    services::PluginsManagerHook::Reset();
-    services::GaManager::Reset();
-    services::AccountData::DestorySingle();
-    if (service) service->Stop();
-    if (hall) hall->Stop();
-    if (!bound) {
-        std::fprintf(stderr, "client: %s\n", failed ? "the login failed" : "the hall connection failed");
-        return 1;
-    }
-    Step("road completed");
-    return 0;
+}  // namespace
+
+int RunLoginRoad(const RunOptions& options, const LoginOptions& login) {
+    const int rc = Road(options, login);
+    if (rc == kExitDone) Step("road completed");
+    return rc;
 }
 
 }  // namespace client

@@ -9,6 +9,8 @@
 //   NotFound  answers 404
 //   Stall     holds the request until ReleaseStalled (or Stop), then answers 503
 //   CutShort  announces the whole length, sends half of it and drops the connection
+//   CutStall  announces the whole length, sends half of it, then holds the connection until
+//             ReleaseStalled (or Stop) and drops it
 //   WrongBody answers the right length with every byte changed
 // Requests are recorded (path and Range header) so tests can tell what the client asked for.
 #include <cstdint>
@@ -22,7 +24,7 @@ namespace devserver {
 
 class ContentServer {
 public:
-    enum class Fault { None, Fail, NotFound, Stall, CutShort, WrongBody };
+    enum class Fault { None, Fail, NotFound, Stall, CutShort, WrongBody, CutStall };
 
     struct Request {
         std::string path;   // "/PackageManifest_MjPackage.version"

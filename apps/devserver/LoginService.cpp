@@ -32,6 +32,7 @@ constexpr ModeName kModes[] = {
     {LoginService::Mode::Stall, "stall"},       {LoginService::Mode::BadJson, "bad-json"},
     {LoginService::Mode::TokenOnly, "token-only"}, {LoginService::Mode::Info, "info"},
     {LoginService::Mode::Error, "error"},       {LoginService::Mode::Nothing, "nothing"},
+    {LoginService::Mode::Redirect, "redirect"},
 };
 
 // The form fields in the order they arrived (the service's own decoder).
@@ -85,6 +86,7 @@ struct LoginService::Impl {
     std::map<std::string, int64_t> userOfUuid;
     std::map<std::string, int64_t> userOfToken;
     int64_t nextUser = 10001;
+    int64_t orders = 0;
     std::mt19937_64 rng{std::random_device{}()};
 
     void Log(const std::string& line) {
@@ -98,7 +100,7 @@ struct LoginService::Impl {
     }
 
     // Runs under m. False when the request was held by Stall (the answer is then set).
-    bool Misbehave(Mode mode, std::unique_lock<std::mutex>& lock, httplib::Response& res) {
+    bool Misbehave(Mode mode, std::unique_lock<std::mutex>& lock, const httplib::Request& req, httplib::Response& res) {
         switch (mode) {
             case Mode::Fail:
                 res.status = 500;
@@ -111,6 +113,13 @@ struct LoginService::Impl {
                 return false;
             }
             case Mode::BadJson: res.set_content("{\"result\": {\"tcpsrv\": ", "application/json"); return false;
+            case Mode::Redirect: {
+                std::string path = req.path;
+                if (!path.empty() && path.front() == '/' && options.redirectTo.ends_with("/")) path.erase(0, 1);
+                res.status = options.redirectStatus;
+                res.set_header("Location", options.redirectTo + path);
+                return false;
+            }
             default: return true;
         }
     }
@@ -120,7 +129,7 @@ struct LoginService::Impl {
         std::unique_lock lock(m);
         requests.push_back(r);
         Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         for (const char* f : {"appId", "clientId", "imei", "uuid"}) {
             if (!Field(r.fields, f)) {
                 res.status = 400;
@@ -163,11 +172,32 @@ struct LoginService::Impl {
         res.set_content(reply.dump(), "application/json");
     }
 
+    // A purchase order: the signed query is recorded as the request's fields, in order.
+    void Order(const httplib::Request& req, httplib::Response& res) {
+        const std::string query = req.target.find('?') == std::string::npos ? "" : req.target.substr(req.target.find('?') + 1);
+        Request r{req.method, req.path, query, DecodeForm(query)};
+        std::unique_lock lock(m);
+        requests.push_back(r);
+        Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
+        if (!Misbehave(options.mode, lock, req, res)) return;
+        for (const char* f : {"userId", "appId", "clientId", "prodId", "prodOrderId", "code"}) {
+            if (!Field(r.fields, f)) {
+                res.status = 400;
+                res.set_content(json{{"error", std::string("missing field ") + f}}.dump(), "application/json");
+                return;
+            }
+        }
+        json reply = options.mode == Mode::Nothing
+                         ? json{{"result", {{"code", 0}}}}
+                         : json{{"result", {{"code", 0}, {"chargeInfo", {{"platformOrderId", "PO-" + std::to_string(++orders)}}}}}};
+        res.set_content(reply.dump(), "application/json");
+    }
+
     void City(const httplib::Request& req, httplib::Response& res) {
         std::unique_lock lock(m);
         requests.push_back(Request{req.method, req.path, "", {}});
         Log(req.method + " " + req.path);
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         json loc = options.mode == Mode::Nothing ? json::array({"中国"}) : json::array({"中国", options.city});
         res.set_content(json{{"loc", loc}}.dump(), "application/json");
     }
@@ -181,9 +211,12 @@ LoginService::LoginService(Options options) : impl_(std::make_unique<Impl>()) {
     s.set_payload_max_length(kMaxBody);
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
-    s.set_keep_alive_max_count(1);
+    // Kept connections, let go after a second idle (stopping waits for those still open).
+    s.set_keep_alive_max_count(100);
+    s.set_keep_alive_timeout(1);
     s.Post("/open/v4/user/createGuest", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, false); });
     s.Post("/open/v4/user/loginByToken", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, true); });
+    s.Get("/open/v4/sk/ios/order/v3", [this](const httplib::Request& q, httplib::Response& r) { impl_->Order(q, r); });
     s.Get("/api/iploc5/search/city", [this](const httplib::Request& q, httplib::Response& r) { impl_->City(q, r); });
 }
 
@@ -205,6 +238,12 @@ std::string LoginService::url() const { return "http://127.0.0.1:" + std::to_str
 void LoginService::SetMode(Mode mode) {
     std::lock_guard lock(impl_->m);
     impl_->options.mode = mode;
+}
+
+void LoginService::SetRedirect(std::string to, int status) {
+    std::lock_guard lock(impl_->m);
+    impl_->options.redirectTo = std::move(to);
+    impl_->options.redirectStatus = status;
 }
 
 void LoginService::SetHall(std::string host, int port) {

@@ -5,6 +5,8 @@
 //   POST open/v4/user/loginByToken (token, appId, clientId, imei, uuid)
 //        -> {"result":{"tcpsrv":{"ip","port"},"userId","token","authorCode","jwttoken"}}, pointing
 //           at the hall server it was given; an unknown token -> {"result":{"info"}}
+//   GET  open/v4/sk/ios/order/v3?<signed query> -> {"result":{"code":0,"chargeInfo":{"platformOrderId"}}}
+//        (Nothing: no chargeInfo); the query's fields are recorded
 //   GET  /api/iploc5/search/city -> {"loc":["中国","<city>"]}
 // Forms are read as application/x-www-form-urlencoded UTF-8. Request bodies are bounded; a
 // malformed request gets a 400 and never stops the service. It can be told to misbehave.
@@ -29,6 +31,7 @@ public:
         Info,       // every login reply holds only an info text
         Error,      // every login reply carries an error
         Nothing,    // every login reply has an empty result; the city reply a one-element loc
+        Redirect,   // every request answers redirectStatus with Location redirectTo + its path
     };
 
     struct Options {
@@ -36,6 +39,8 @@ public:
         int hallPort = 0;
         Mode mode = Mode::Normal;
         std::string city = "杭州";
+        std::string redirectTo = "http://login.elsewhere.test/";
+        int redirectStatus = 307;
         std::function<void(const std::string&)> log;  // one line per request, when set
     };
 
@@ -61,6 +66,8 @@ public:
     std::string url() const;
 
     void SetMode(Mode mode);
+    // Where Redirect sends requests (a base URL ending in '/') and with which 3xx status.
+    void SetRedirect(std::string to, int status = 307);
     void SetHall(std::string host, int port);
     // Answers every request held by Stall now (with 503).
     void ReleaseStalled();

@@ -46,17 +46,24 @@ const std::string& AtlasManager::GetAtlasFullName(const std::string& name) const
     return it->second;
 }
 
-void AtlasManager::PreCachedAtlas(const std::string& tag, std::function<void()> action) {
+void AtlasManager::PreCachedAtlas(const std::string& tag, std::function<void()> action,
+                                  std::function<void(const std::string& reason)> failed) {
     const std::string path = GetAtlasFullName(tag);
     const auto& assets = AtlasAssetsHook::Get();
-    if (!assets.loadAsync) return;
+    if (!assets.loadAsync) {
+        if (failed) failed("no hall assets to load atlas " + tag + " from");
+        return;
+    }
     engine::Ref<AtlasManager> self(this);
-    assets.loadAsync(path, true, [self, path, action = std::move(action)](engine::Object* loaded) {
-        if (!self) return;
-        self->atlascache[path] = engine::Ref<engine::SpriteAtlas>(dynamic_cast<engine::SpriteAtlas*>(loaded));
-        MJDebug::Log("加载图集-----------------{0}", {engine::Value(path)});
-        if (action) action();
-    });
+    assets.loadAsync(
+        path, true,
+        [self, path, action = std::move(action)](engine::Object* loaded) {
+            if (!self) return;
+            self->atlascache[path] = engine::Ref<engine::SpriteAtlas>(dynamic_cast<engine::SpriteAtlas*>(loaded));
+            MJDebug::Log("加载图集-----------------{0}", {engine::Value(path)});
+            if (action) action();
+        },
+        std::move(failed));
 }
 
 engine::SpriteAtlas* AtlasManager::getSpriteAtlas(const std::string& tag) {

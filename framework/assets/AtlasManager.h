@@ -34,7 +34,9 @@ public:
     void InitAtlasPathMap();
     // Throws std::out_of_range for a name not in the map.
     const std::string& GetAtlasFullName(const std::string& name) const;
-    void PreCachedAtlas(const std::string& tag, std::function<void()> action = nullptr);
+    // failed (optional) hears of a load that failed; action then never runs.
+    void PreCachedAtlas(const std::string& tag, std::function<void()> action = nullptr,
+                        std::function<void(const std::string& reason)> failed = nullptr);
     engine::SpriteAtlas* getSpriteAtlas(const std::string& tag);
     void OnAtlasRequested(const std::string& tag, const std::function<void(engine::SpriteAtlas*)>& action);
     void DestroyAll();

@@ -16,8 +16,11 @@ public:
     struct Assets {
         // Asset paths of the hall package carrying the tag, in manifest order.
         std::function<std::vector<std::string>(const std::string& tag)> pathsByTag;
-        // Loads asynchronously; onLoaded runs on success only (a failure is logged by the facade).
-        std::function<void(const std::string& path, bool keep, std::function<void(engine::Object*)> onLoaded)> loadAsync;
+        // Loads asynchronously; onLoaded runs on success only (a failure is logged by the facade
+        // and reported to onFailed when one is given).
+        std::function<void(const std::string& path, bool keep, std::function<void(engine::Object*)> onLoaded,
+                           std::function<void(const std::string& reason)> onFailed)>
+            loadAsync;
         // Loads at once; null on failure.
         std::function<engine::Object*(const std::string& path, bool keep)> loadSync;
     };

@@ -21,7 +21,8 @@ protected:
         a.pathsByTag = [this](const std::string& tag) {
             return tag == "atlas" ? tagged : std::vector<std::string>{};
         };
-        a.loadAsync = [this](const std::string& path, bool keep, std::function<void(engine::Object*)> onLoaded) {
+        a.loadAsync = [this](const std::string& path, bool keep, std::function<void(engine::Object*)> onLoaded,
+                             std::function<void(const std::string&)>) {
             asyncLoads.push_back({path, keep});
             if (auto* o = Make(path)) onLoaded(o);
         };

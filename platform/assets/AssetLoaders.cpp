@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/AudioClip.h"
+#include "platform/audio/AudioDecoder.h"
 #include "platform/assets/Font.h"
 #include "platform/assets/Material.h"
 #include "platform/assets/Prefab.h"
@@ -26,7 +27,8 @@ struct Extension {
     AssetType type;
 };
 constexpr Extension kExtensions[] = {
-    {".png", AssetType::Texture},   {".wav", AssetType::AudioClip},        {".prefab", AssetType::Prefab},
+    {".png", AssetType::Texture},   {".wav", AssetType::AudioClip},        {".ogg", AssetType::AudioClip},
+    {".prefab", AssetType::Prefab},
     {".mat", AssetType::Material},  {".spriteatlas", AssetType::SpriteAtlas}, {".sprite", AssetType::Sprite},
     {".scene", AssetType::Scene},   {".fontsettings", AssetType::Font},
 };
@@ -148,7 +150,7 @@ std::unique_ptr<Object> DecodeAsset(AssetType type, std::span<const uint8_t> pay
             case AssetType::Scene: return std::make_unique<TextAsset>(std::move(name), std::string(AsText(payload)));
             case AssetType::Font: return std::make_unique<Font>(std::move(name), std::string(AsText(payload)));
             case AssetType::Texture: out = Texture2D::Decode(payload, name, &why); break;
-            case AssetType::AudioClip: out = AudioClip::DecodeWav(payload, name, &why); break;
+            case AssetType::AudioClip: out = AudioDecoder::Decode(payload, name, &why); break;
             case AssetType::Prefab: out = Prefab::Parse(AsText(payload), name, &why); break;
             case AssetType::Sprite: {
                 json j;

@@ -2,7 +2,7 @@
 // Decoding of packed payloads into asset objects, shared by bundles and by anything that reads
 // assets straight from a folder (the package system's editor simulation).
 //
-// File extensions map to types for packing (AssetTypeForPath): ".png" Texture, ".wav"
+// File extensions map to types for packing (AssetTypeForPath): ".png" Texture, ".wav" and ".ogg"
 // AudioClip, ".prefab" Prefab, ".mat" Material, ".spriteatlas" SpriteAtlas, ".sprite" Sprite,
 // ".scene" Scene, ".fontsettings" Font; everything else (".json", ".txt", ".lua", ".bytes", ...) Text.
 //

@@ -51,6 +51,14 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, int64_t samp
     data_.assign(size_t(samples) * size_t(channels), 0.0f);
 }
 
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> data)
+    : AudioClip(std::move(name), channels, frequency, 0) {
+    if (data.size() * sizeof(float) > kMaxDataBytes) throw std::invalid_argument("AudioClip: length out of range");
+    samples_ = int64_t(data.size() / size_t(channels));
+    data.resize(size_t(samples_) * size_t(channels));
+    data_ = std::move(data);
+}
+
 std::unique_ptr<AudioClip> AudioClip::DecodeWav(std::span<const uint8_t> wav, std::string name, std::string* error) {
     if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0) {
         Fail(error, "not a RIFF WAVE file");

@@ -25,6 +25,9 @@ public:
 
     // A silent clip; channels and frequency must be in bounds (else std::invalid_argument).
     AudioClip(std::string name, int channels, int frequency, int64_t samples);
+    // A clip over decoded interleaved values (whole frames only; a partial last frame is
+    // dropped); the same bounds and errors as above.
+    AudioClip(std::string name, int channels, int frequency, std::vector<float> data);
 
     // A clip from WAV bytes, or null with *error set.
     static std::unique_ptr<AudioClip> DecodeWav(std::span<const uint8_t> wav, std::string name,

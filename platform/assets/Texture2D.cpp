@@ -68,30 +68,28 @@ bool CheckPngChunks(std::span<const uint8_t> png, std::vector<uint8_t>* cleaned)
     return true;
 }
 
-// stb's JPEG reader trusts a Huffman table's code counts: more than 256 codes write past its
-// tables, over the decoder's own state. Every table definition (FF C4, wherever it sits: the
-// decoder also takes them between scans) is read as the decoder reads it, bytes past the end
-// counting as zeros, and one with more than 256 codes refuses the file.
-bool CheckJpegTables(std::span<const uint8_t> jpg) {
-    size_t first = 0;
-    if (jpg.empty() || jpg[0] != 0xFF) return true;
-    while (first < jpg.size() && jpg[first] == 0xFF) ++first;
-    if (first >= jpg.size() || jpg[first] != 0xD8) return true;  // not a JPEG
-    auto at = [&](size_t i) -> int { return i < jpg.size() ? jpg[i] : 0; };
-    for (size_t pos = first; pos + 1 < jpg.size(); ++pos) {
-        if (jpg[pos] != 0xFF || jpg[pos + 1] != 0xC4) continue;
-        size_t p = pos + 2;
-        long left = long(at(p) << 8 | at(p + 1)) - 2;
-        p += 2;
-        while (left > 0) {
-            const int q = at(p++);
-            if ((q >> 4) > 1 || (q & 15) > 3) break;  // the decoder refuses it itself
-            long codes = 0;
-            for (int i = 0; i < 16; ++i) codes += at(p++);
-            if (codes > 256) return false;
-            p += size_t(codes);
-            left -= 17 + codes;
-            if (p > jpg.size() + 65536) break;
+// stb's JPEG reader trusts a Huffman table's code counts: more than 256 codes in one table write
+// past its arrays. Every DHT segment is checked first (a marker byte pair FF C4 anywhere: in
+// entropy-coded data FF is always followed by 00 or a restart marker).
+bool JpegTablesSafe(std::span<const uint8_t> d) {
+    // The decoder finds its start marker after any number of fill bytes (FF FF ... D8).
+    size_t start = 0;
+    while (start < d.size() && d[start] == 0xFF) ++start;
+    if (start == 0 || start >= d.size() || d[start] != 0xD8) return true;  // not a JPEG
+    for (size_t i = start + 1; i + 3 < d.size(); ++i) {
+        if (d[i] != 0xFF || d[i + 1] != 0xC4) continue;
+        size_t len = (size_t(d[i + 2]) << 8) | d[i + 3];
+        if (len < 2) return false;
+        size_t p = i + 4;
+        const size_t end = std::min(d.size(), i + 2 + len);
+        len -= 2;
+        while (len > 0) {
+            if (len < 17 || p + 17 > end) return false;
+            size_t n = 0;
+            for (size_t k = 1; k <= 16; ++k) n += d[p + k];
+            if (n > 256 || 17 + n > len) return false;
+            p += 17 + n;
+            len -= 17 + n;
         }
     }
     return true;
@@ -109,11 +107,11 @@ Texture2D::Texture2D(int width, int height, std::string name) : Object(std::move
 bool Texture2D::LoadImage(std::span<const uint8_t> encoded, std::string* error) {
     if (encoded.empty()) return Fail(error, "image: no bytes");
     if (encoded.size() > size_t(INT_MAX)) return Fail(error, "image: file too large");
+    if (!JpegTablesSafe(encoded)) return Fail(error, "image: a JPEG Huffman table is malformed");
     int w = 0, h = 0, comp = 0;
     std::vector<uint8_t> cleaned;
     if (!CheckPngChunks(encoded, &cleaned)) return Fail(error, "image: a PNG chunk runs past the end of the file");
     if (!cleaned.empty()) encoded = cleaned;
-    if (!CheckJpegTables(encoded)) return Fail(error, "image: a JPEG Huffman table has more than 256 codes");
     const auto* data = encoded.data();
     const int len = int(encoded.size());
     if (!stbi_info_from_memory(data, len, &w, &h, &comp))

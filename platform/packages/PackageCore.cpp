@@ -314,14 +314,28 @@ bool RemoteFetch::Poll() {
         request_.reset();
         return true;
     }
-    error_ += (error_.empty() ? "" : "; ") + request_->url() + ": " + request_->error();
+    const std::string& url = request_->url();
+    failures_.push_back({url.substr(0, url.find('?')), request_->error()});  // without the cache-busting query
     if (++index_ < urls_.size()) {
         Send(urls_[index_]);
         return false;
     }
     done_ = true;
     request_.reset();
+    error_ = FailureText();
     return true;
+}
+
+std::string RemoteFetch::FailureText() const {
+    // One line: the address and the reason once when every attempt met the same, else each.
+    bool same = true;
+    for (const auto& f : failures_) same = same && f.url == failures_.front().url && f.reason == failures_.front().reason;
+    if (same && !failures_.empty())
+        return failures_.front().url + ": " + failures_.front().reason +
+               (failures_.size() > 1 ? " (" + std::to_string(failures_.size()) + " attempts)" : "");
+    std::string text;
+    for (const auto& f : failures_) text += (text.empty() ? "" : "; ") + f.url + ": " + f.reason;
+    return text;
 }
 
 void RemoteFetch::Abort() {

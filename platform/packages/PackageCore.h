@@ -96,8 +96,13 @@ public:
     void Abort();
 
 private:
+    struct Failure {
+        std::string url, reason;
+    };
     void Send(const std::string& url);
+    std::string FailureText() const;
     std::vector<std::string> urls_;
+    std::vector<Failure> failures_;
     size_t index_ = 0;
     int timeout_;
     uint64_t maxBytes_;

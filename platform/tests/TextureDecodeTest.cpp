@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/assets/Texture2D.h"
-#include "platform/assets/TextureEncoder.h"
+#include "platform/render/ImageCodec.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,7 @@ std::vector<uint8_t> Picture(bool jpeg) {
     Texture2D t(5, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) t.SetPixel(x, y, {uint8_t(x * 50), uint8_t(y * 80), 90, 255});
-    return jpeg ? TextureEncoder::EncodeToJPG(t, 100) : TextureEncoder::EncodeToPNG(t);
+    return jpeg ? ImageCodec::EncodeToJPG(t, 100) : ImageCodec::EncodeToPNG(t);
 }
 
 // The PNG with an extra chunk of the given type and length header (no body) before IEND.

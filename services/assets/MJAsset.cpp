@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "framework/hooks/AtlasAssetsHook.h"
+#include "framework/hooks/AudioAssetsHook.h"
 #include "framework/hooks/WindowAssetsHook.h"
 #include "framework/timers/WaitTimeManager.h"
 #include "platform/assets/AssetBundle.h"
@@ -86,8 +87,11 @@ void MJAsset::InitAsset() {
             for (auto& info : p->GetAssetInfos(tag)) out.push_back(std::move(info.AssetPath));
         return out;
     };
-    hook.loadAsync = [](const std::string& path, bool keep, std::function<void(engine::Object*)> onLoaded) {
-        LoadAssetObject(path, [onLoaded = std::move(onLoaded)](const Handle& h) { onLoaded(h->AssetObject()); }, keep);
+    hook.loadAsync = [](const std::string& path, bool keep, std::function<void(engine::Object*)> onLoaded,
+                        std::function<void(const std::string&)> onFailed) {
+        LoadAssetObject(
+            path, [onLoaded = std::move(onLoaded)](const Handle& h) { onLoaded(h->AssetObject()); }, keep,
+            std::move(onFailed));
     };
     hook.loadSync = [](const std::string& path, bool keep) { return LoadAssetObject(path, keep); };
     framework::AtlasAssetsHook::Install(std::move(hook));
@@ -117,6 +121,17 @@ void MJAsset::InitAsset() {
         return text->text();
     };
     framework::WindowAssetsHook::Install(std::move(windows));
+
+    // The audio managers must hear of a failure too: a source held for a pending clip is freed
+    // only when its load ends.
+    framework::AudioAssetsHook::Assets audio;
+    audio.loadAsync = [](const std::string& path, framework::AudioAssetsHook::Loaded onDone) {
+        auto done = std::make_shared<framework::AudioAssetsHook::Loaded>(std::move(onDone));
+        LoadRecorded(
+            path, false, "加载资源失败 : ", [done](const Handle& h) { if (*done) (*done)(h->AssetObject()); },
+            [done](const std::string&) { if (*done) (*done)(nullptr); });
+    };
+    framework::AudioAssetsHook::Install(std::move(audio));
 }
 
 bool MJAsset::initialized() { return S().initialized; }
@@ -143,10 +158,14 @@ void MJAsset::LoadPrefab(const std::string& assetPath, LoadAssetCompleteHandler 
     });
 }
 
-void MJAsset::LoadAssetObject(const std::string& location, LoadAssetInfoCompleteHandler handler, bool doNotDestroy) {
-    LoadRecorded(location, doNotDestroy, "加载资源失败 : ", [handler = std::move(handler)](const Handle& h) {
-        if (handler) handler(h);
-    });
+void MJAsset::LoadAssetObject(const std::string& location, LoadAssetInfoCompleteHandler handler, bool doNotDestroy,
+                              std::function<void(const std::string& reason)> failed) {
+    LoadRecorded(
+        location, doNotDestroy, "加载资源失败 : ",
+        [handler = std::move(handler)](const Handle& h) {
+            if (handler) handler(h);
+        },
+        std::move(failed));
 }
 
 void MJAsset::LoadSprite(const std::string& location, LoadSpriteCompleteHandler handler) {
@@ -156,16 +175,26 @@ void MJAsset::LoadSprite(const std::string& location, LoadSpriteCompleteHandler 
 }
 
 void MJAsset::LoadRecorded(const std::string& location, bool doNotDestroy, const char* failLine,
-                           std::function<void(const Handle&)> onLoaded) {
-    if (!S().initialized || location.empty()) return;
+                           std::function<void(const Handle&)> onLoaded,
+                           std::function<void(const std::string&)> onFailed) {
+    if (!S().initialized || location.empty()) {
+        // Refused at once: a caller that waits for the outcome hears of it.
+        if (onFailed) onFailed(location.empty() ? "no asset path" : "the hall's assets are not initialised");
+        return;
+    }
     auto handle = StartAsync(location);
-    if (!handle) return;
+    if (!handle) {
+        if (onFailed) onFailed("there is no package " + Configs::PackageName());
+        return;
+    }
     RecordHandle(handle, doNotDestroy);
     std::weak_ptr<engine::AssetHandle> weak = handle;
-    handle->Completed([weak, location, failLine, onLoaded = std::move(onLoaded)](engine::PackageOperation& op) {
+    handle->Completed([weak, location, failLine, onLoaded = std::move(onLoaded),
+                       onFailed = std::move(onFailed)](engine::PackageOperation& op) {
         auto h = weak.lock();
         if (op.Status() != engine::EOperationStatus::Succeed || !h) {
             engine::Debug::LogError(failLine + location);
+            if (onFailed) onFailed(failLine + location);
             return;
         }
         onLoaded(h);

@@ -8,8 +8,8 @@
 // next clean-up. Calls before InitAsset, and calls with an empty location, are ignored (the
 // synchronous ones answer null).
 //
-// InitAsset also installs the hall's assets into the framework's AtlasAssetsHook, so the atlas
-// manager finds them.
+// InitAsset also installs the hall's assets into the framework's hooks (AtlasAssetsHook,
+// WindowAssetsHook, AudioAssetsHook), so the atlas, window and audio managers find them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,7 +44,9 @@ public:
     static void RecordHandle(const Handle& handle, bool doNotDestroy);
 
     static void LoadPrefab(const std::string& assetPath, LoadAssetCompleteHandler handler, bool doNotDestroy);
-    static void LoadAssetObject(const std::string& location, LoadAssetInfoCompleteHandler handler, bool doNotDestroy);
+    // failed (optional) runs, with the reason, when the load fails after it was started.
+    static void LoadAssetObject(const std::string& location, LoadAssetInfoCompleteHandler handler, bool doNotDestroy,
+                                std::function<void(const std::string& reason)> failed = nullptr);
     static void LoadSprite(const std::string& location, LoadSpriteCompleteHandler handler);
     static engine::Object* LoadAssetObject(const std::string& location, bool doNotDestroy);
     static std::optional<std::vector<uint8_t>> LoadBytes(const std::string& assetPath);
@@ -63,9 +65,11 @@ public:
 
 private:
     // Starts an asynchronous load, records its handle, and runs onLoaded when it succeeded; a
-    // failure writes failLine followed by the location.
+    // failure writes failLine followed by the location, then runs onFailed when given (also when
+    // the load could not start).
     static void LoadRecorded(const std::string& location, bool doNotDestroy, const char* failLine,
-                             std::function<void(const Handle&)> onLoaded);
+                             std::function<void(const Handle&)> onLoaded,
+                             std::function<void(const std::string&)> onFailed = nullptr);
 };
 
 }  // namespace services

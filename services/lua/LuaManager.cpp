@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framework/hooks/WindowScriptsHook.h"
+#include "services/hooks/LuaBindingsHook.h"
 #include "framework/windows/BridgeUIBase.h"
 #include "platform/core/Debug.h"
 #include "platform/core/MonoBehaviour.h"
@@ -53,6 +54,7 @@ void LuaManager::InitLuaManager(engine::MonoBehaviour* mb, const std::string& fi
         LuaConst::openLuaSocket = true;
         engine::PreloadLuaSocket(*lua);
         PublishLuaBindings(*lua);
+        LuaBindingsHook::PublishAll(*lua);
         lua->SetRoutineHost(mb);
         engine::OpenLuaRoutines(*lua);
         loader->AddSearchPath(findpath);

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "framework/assets/AtlasManager.h"
+#include "framework/hooks/AudioAssetsHook.h"
+#include "platform/assets/AudioClip.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/SpriteAtlasManager.h"
@@ -14,6 +16,10 @@
 #include "platform/packages/ResourcePackage.h"
 #include "platform/testing/EngineTest.h"
 #include "services/assets/MJAsset.h"
+
+#include <algorithm>
+
+#include "framework/utils/Util.h"
 
 namespace fs = std::filesystem;
 
@@ -159,7 +165,8 @@ TEST_F(MJAssetTest, AtlasManagerFindsAndLoadsTheHallAtlases) {
     MJAsset::InitAsset();
     auto* atlases = framework::AtlasManager::Instance();
     atlases->init();
-    EXPECT_EQ(atlases->mappedCount(), 1u);  // the tagged texture has no "spriteatlas" in its path
+    // Every sample atlas but not the tagged texture, which has no "spriteatlas" in its path.
+    EXPECT_EQ(atlases->mappedCount(), 13u);
     EXPECT_EQ(atlases->GetAtlasFullName("hall"), "Assets/GameRes/Atlas/hall.spriteatlas");
     engine::SpriteAtlas* answered = nullptr;
     EXPECT_EQ(engine::SpriteAtlasManager::RequestAtlas("hall", [&](engine::SpriteAtlas* a) { answered = a; }), 1);
@@ -173,6 +180,60 @@ TEST_F(MJAssetTest, AtlasManagerFindsAndLoadsTheHallAtlases) {
     EXPECT_TRUE(preloaded);
     EXPECT_TRUE(atlases->IsCached("Assets/GameRes/Atlas/hall.spriteatlas"));
     EXPECT_EQ(MJAsset::keepHandleCount(), 1u);  // a preload is a kept load
+}
+
+TEST_F(MJAssetTest, ClipLoadsForTheAudioManagersEndOnceWithTheClipOrNull) {
+    EXPECT_FALSE(framework::AudioAssetsHook::Installed());
+    MJAsset::InitAsset();
+    ASSERT_TRUE(framework::AudioAssetsHook::Installed());
+    struct Case {
+        const char* path;
+        int channels;  // 0: the load fails
+        int frequency;
+    };
+    const Case cases[] = {
+        {"Assets/AssetsMJ/ABRes/Audio/Common/button_click_sound.wav", 1, 8000},
+        {"Assets/AssetsMJ/ABRes/Audio/Bgm/hall_bgm.ogg", 2, 22050},
+        {"Assets/AssetsMJ/ABRes/Audio/Common/none.wav", 0, 0},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        engine::Debug::Capture cap;
+        int calls = 0;
+        engine::Object* got = nullptr;
+        framework::AudioAssetsHook::LoadAsync(c.path, [&](engine::Object* asset) {
+            ++calls;
+            got = asset;
+        });
+        Frames(3);
+        EXPECT_EQ(calls, 1) << c.path;
+        auto* clip = dynamic_cast<engine::AudioClip*>(got);
+        if (c.channels == 0) {
+            EXPECT_EQ(got, nullptr) << c.path;
+            continue;
+        }
+        ASSERT_TRUE(clip) << c.path;
+        EXPECT_EQ(clip->channels(), c.channels) << c.path;
+        EXPECT_EQ(clip->frequency(), c.frequency) << c.path;
+        EXPECT_GT(clip->samples(), 0) << c.path;
+    }
+}
+
+// The utilities' asset shortcuts reach the hall package through the facade.
+TEST_F(MJAssetTest, TheUtilitiesLoadShortcutsHandTheirResultToTheHandler) {
+    MJAsset::InitAsset();
+    std::vector<std::string> got;
+    framework::Util::LoadInstantSceneObject("Assets/GameRes/Prefabs/HallPanel.prefab",
+                                            [&](engine::GameObject* go) { got.push_back(go ? go->name() : "null"); });
+    framework::Util::LoadInstantSceneObject("Assets/GameRes/Tables/item.json",
+                                            [&](engine::GameObject* go) { got.push_back(go ? go->name() : "null"); });
+    framework::Util::LoadJsonAssetBundle("Assets/Version/version.json",
+                                         [&](const std::string& text) { got.push_back(text.empty() ? "empty" : "text"); });
+    framework::Util::LoadJsonAssetBundle("Assets/None.txt", [&](const std::string&) { got.push_back("missing"); });
+    framework::Util::LoadShaderVariant("Assets/Version/version.json", [&] { got.push_back("shader"); });
+    Frames(3);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"HallPanel", "null", "shader", "text"}));
 }
 
 }  // namespace

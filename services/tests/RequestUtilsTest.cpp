@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/assets/Texture2D.h"
-#include "platform/assets/TextureEncoder.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
@@ -27,7 +27,7 @@ std::string Picture(int w, int h, uint8_t shade, bool jpeg = false) {
     engine::Texture2D t(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) t.SetPixel(x, y, {shade, uint8_t(x * 10), uint8_t(y * 10), 255});
-    auto bytes = jpeg ? engine::TextureEncoder::EncodeToJPG(t, 95) : engine::TextureEncoder::EncodeToPNG(t);
+    auto bytes = jpeg ? engine::ImageCodec::EncodeToJPG(t, 95) : engine::ImageCodec::EncodeToPNG(t);
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -6,7 +6,7 @@
 
 #include "framework/logging/MJDebug.h"
 #include "platform/assets/Texture2D.h"
-#include "platform/assets/TextureEncoder.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/codec/Base64.h"
 #include "platform/web/WebRequest.h"
 #include "services/account/LoginManager.h"
@@ -55,7 +55,7 @@ engine::Color32 Bilinear(const engine::Texture2D& t, float u, float v) {
 }  // namespace
 
 std::vector<uint8_t> CustomHeadManager::EncodeToJPG(const engine::Texture2D& texture) {
-    return engine::TextureEncoder::EncodeToJPG(texture);
+    return engine::ImageCodec::EncodeToJPG(texture);
 }
 
 std::string CustomHeadManager::ToBase64String(std::span<const uint8_t> bytes) { return engine::Base64::Encode(bytes); }

@@ -8,7 +8,7 @@
 #include "framework/logging/MJDebug.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/Texture2D.h"
-#include "platform/assets/TextureEncoder.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/web/WebRequest.h"
@@ -165,7 +165,7 @@ void RequestUtils::Clear() {
 
 void RequestUtils::Save2LocalPath(const std::string& path, const engine::Texture2D* texture) {
     if (!texture) return;
-    const auto png = engine::TextureEncoder::EncodeToPNG(*texture);
+    const auto png = engine::ImageCodec::EncodeToPNG(*texture);
     if (png.empty() || !WriteWhole(path, png)) MJDebug::LogError("cannot write the picture {0}", {engine::Value(path)});
 }
 

@@ -22,8 +22,21 @@ end
 for _, name in ipairs({ "ShareSuccess", "AntiAddictionInfo", "AntiAddictionCertification", "CreateTips",
                         "ReceiveDate", "SocketClose", "EnterHall", "LoginFail", "LoginError",
                         "EnterConnectView", "ClearMJLuaCacheGObj", "TodoTasks", "ShowBlackTip",
-                        "JumpViewShowView", "funcShowUpView", "initABOK" }) do
+                        "JumpViewShowView", "funcShowUpView" }) do
     GameData[name] = recorder(name)
+end
+
+-- The hall's assets are ready: the scripts enter the compiled hall, which preloads, logs in and
+-- moves to the hall.
+function GameData.initABOK(...)
+    GameData.Log("initABOK", ...)
+    if not MJDataManager then return end
+    MJDataManager.Init()
+    -- The hall locks the socket's delivery while it enters its scene; the scripts, listening
+    -- after the hall, let the messages flow again once the hall is there.
+    Notification.Listen("GAME_STATE_CHANGE", function(state)
+        if state == 4 then CommonInterfaceToLua.SocketConnect_setLockState(0) end
+    end, GameData)
 end
 
 function GameData.DispatchEvent(eventType, ...)

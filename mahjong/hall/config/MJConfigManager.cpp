@@ -1,0 +1,141 @@
+#include "mahjong/hall/config/MJConfigManager.h"
+
+#include "framework/logging/MJDebug.h"
+#include "mahjong/hall/flow/HallHost.h"
+#include "platform/codec/JsonLimits.h"
+#include "services/config/ClientSettings.h"
+
+namespace mahjong {
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> Parse(const std::string& path, const std::string& text) {
+    std::string error;
+    nlohmann::json j = engine::ParseJson(text, &error);
+    try {
+        if (j.is_discarded()) throw RecordError(error);
+        auto out = std::make_unique<T>();
+        ReadValue(j, *out, path);
+        return out;
+    } catch (const RecordError& e) {
+        framework::MJDebug::LogError("MJConfigManager: {0} does not parse: {1}", {engine::Value(path), engine::Value(e.what())});
+        return nullptr;
+    }
+}
+
+template <class Map>
+const typename Map::mapped_type* Lookup(const Map& map, int64_t id) {
+    if (auto it = map.find(std::to_string(id)); it != map.end()) return &it->second;
+    if (auto it = map.find("-1"); it != map.end()) return &it->second;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string CommonStringCfg::ServiceUrl() { return services::ClientSettings::GetString("hall.serviceUrl"); }
+std::string CommonStringCfg::PolicyUrl() { return services::ClientSettings::GetString("hall.policyUrl"); }
+
+void MJConfigManager::ReadText(const std::string& path, std::function<void(const std::string&)> parse) {
+    auto& read = HallHost::Get().loadJsonText;
+    if (!read) return;
+    read(path, std::move(parse), [path](const std::string& reason) {
+        framework::MJDebug::LogError("MJConfigManager: reading {0} failed: {1}", {engine::Value(path), engine::Value(reason)});
+    });
+}
+
+void MJConfigManager::PreloadJsonFiles() {
+    if (preloadJsonCnt >= static_cast<int32_t>(jsonFiles.size())) {
+        GetItemsConfig();
+        GetEffectsConfig();
+        return;
+    }
+    const std::string path = jsonFiles[static_cast<size_t>(preloadJsonCnt)].second;
+    std::weak_ptr<MJConfigManager> self = Instance();
+    HallHost::Get().preloadAsset(
+        path,
+        [self] {
+            if (auto me = self.lock()) {
+                ++me->preloadJsonCnt;
+                me->PreloadJsonFiles();
+            }
+        },
+        [](const std::string&) {});  // logged by the asset layer; the count stops here
+}
+
+const MJConfigManager::ItemMap* MJConfigManager::GetItemsConfig() {
+    if (!itemConfigs) {
+        std::weak_ptr<MJConfigManager> self = Instance();
+        ReadText(kItemsPath, [self](const std::string& text) {
+            if (auto me = self.lock(); me && !me->itemConfigs) me->itemConfigs = Parse<ItemMap>(kItemsPath, text);
+        });
+    }
+    return itemConfigs.get();
+}
+
+const EffectsConfig* MJConfigManager::GetEffectsConfig() {
+    if (!effectsConfig) {
+        std::weak_ptr<MJConfigManager> self = Instance();
+        ReadText(kEffectsPath, [self](const std::string& text) {
+            if (auto me = self.lock(); me && !me->effectsConfig) me->effectsConfig = Parse<EffectsConfig>(kEffectsPath, text);
+        });
+    }
+    return effectsConfig.get();
+}
+
+const MJConfigManager::RankItemMap* MJConfigManager::GetRankItemsConfig() {
+    if (!_rankItemConfigs) {
+        std::weak_ptr<MJConfigManager> self = Instance();
+        ReadText(kRankItemPath, [self](const std::string& text) {
+            auto me = self.lock();
+            if (!me || me->_rankItemConfigs) return;
+            // Only the "items" object is kept; the file's other keys are not the manager's.
+            auto all = Parse<std::map<std::string, nlohmann::json>>(kRankItemPath, text);
+            if (!all) return;
+            auto items = std::make_unique<RankItemMap>();
+            if (auto it = all->find("items"); it != all->end()) {
+                try {
+                    ReadValue(it->second, *items, "items");
+                } catch (const RecordError& e) {
+                    framework::MJDebug::LogError("MJConfigManager: {0} does not parse: {1}",
+                                                 {engine::Value(kRankItemPath), engine::Value(e.what())});
+                    return;
+                }
+            }
+            me->_rankItemConfigs = std::move(items);
+        });
+    }
+    return _rankItemConfigs.get();
+}
+
+const RankItemConfig* MJConfigManager::GetRankItemConfig(const std::string& key) {
+    const auto* all = GetRankItemsConfig();
+    if (!all) return nullptr;
+    auto it = all->find(key);
+    return it == all->end() ? nullptr : &it->second;
+}
+
+const EffectHuConfig* MJConfigManager::GetHuPaiEffectConfig(int64_t id) {
+    const auto* c = GetEffectsConfig();
+    return c ? Lookup(c->HuPaiEffect, id) : nullptr;
+}
+const EffectChuConfig* MJConfigManager::GetChuPaiEffectConfig(int64_t id) {
+    const auto* c = GetEffectsConfig();
+    return c ? Lookup(c->ChuPaiEffect, id) : nullptr;
+}
+const EffectHeadFreamConfig* MJConfigManager::GetHeadFreamEffectConfig(int64_t id) {
+    const auto* c = GetEffectsConfig();
+    return c ? Lookup(c->AdornmentHeadFreamDic, id) : nullptr;
+}
+const EffectTableConfig* MJConfigManager::GetTableConfig(int64_t id) {
+    const auto* c = GetEffectsConfig();
+    return c ? Lookup(c->AdornmentTable, id) : nullptr;
+}
+
+bool MJConfigManager::IsKindOfTableChengHaoEff(int64_t id) const {
+    for (int32_t e : tableChengHaoEffIds)
+        if (e == id) return true;
+    return false;
+}
+
+}  // namespace mahjong
