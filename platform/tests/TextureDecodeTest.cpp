@@ -39,6 +39,9 @@ TEST(TextureDecodeTest, PicturesDecodeOrAreRefusedBeforeTheDecoderSeesThem) {
     std::vector<uint8_t> badTable = {0xFF, 0xD8, 0xFF, 0xC4, 0x10, 0x00, 0x00};
     for (int i = 0; i < 16; ++i) badTable.push_back(0xFF);
     badTable.resize(badTable.size() + 300, 0);
+    // The same behind fill bytes, which the decoder skips before its start marker.
+    std::vector<uint8_t> filled = {0xFF, 0xFF};
+    filled.insert(filled.end(), badTable.begin(), badTable.end());
 
     struct Case {
         const char* what;
@@ -50,6 +53,7 @@ TEST(TextureDecodeTest, PicturesDecodeOrAreRefusedBeforeTheDecoderSeesThem) {
         {"an empty data chunk first", emptyFirst, true},
         {"a chunk claiming 2 GB", WithChunkBeforeEnd(png, "tEXt", 0x7FFFFFF0u), false},
         {"a Huffman table of too many codes", badTable, false},
+        {"the same behind fill bytes", filled, false},
         {"a PNG cut in half", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2)), false},
     };
     for (const auto& c : cases) {
