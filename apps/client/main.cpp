@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/client/Console.h"
+#include "apps/client/FetchRoad.h"
 #include "apps/client/FrameOutputs.h"
 #include "apps/client/HallScriptsStep.h"
 #include "apps/client/Interrupt.h"
@@ -169,6 +170,7 @@ client::LoginOptions g_login;
 client::PackOptions g_pack;
 client::UpdateOptions g_update;
 client::TableOptions g_table;
+client::FetchOptions g_fetch;
 
 std::vector<Road> Roads() {
     std::vector<Road> roads;
@@ -251,6 +253,23 @@ std::vector<Road> Roads() {
              return std::function<void()>();
          },
          [](const client::RunOptions& o) { return client::RunUpdateRoad(o, g_update); }});
+    roads.push_back(
+        {"fetch", "Download one file with resume, a line per 10 % and its end", kFast | kData | kAppData | kStreaming | kSettings,
+         [](CLI::App& app) {
+             app.add_option("URL", g_fetch.url, "The file's URL");
+             app.add_option("--type", g_fetch.type, "How the file is finished: zip, ab, text, res or apk")
+                 ->type_name("TYPE")
+                 ->default_str("res");
+             app.add_option("--md5", g_fetch.md5, "The file's MD5, 32 hex digits (needed for ab)")->type_name("HEX");
+             app.add_option("--into", g_fetch.into, "Folder to finish into")->type_name("DIR")->default_str("the download folder");
+             return std::function<void()>([] {
+                 if (g_fetch.url.empty()) throw SetupError("fetch wants URL");
+                 const std::string t = g_fetch.type;
+                 if (t != "zip" && t != "ab" && t != "text" && t != "res" && t != "apk")
+                     throw SetupError("--type wants zip, ab, text, res or apk, got \"" + t + "\"");
+             });
+         },
+         [](const client::RunOptions& o) { return client::RunFetchRoad(o, g_fetch); }});
     return roads;
 }
 

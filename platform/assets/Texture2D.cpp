@@ -31,13 +31,52 @@ bool Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
     return false;
 }
+// stb's PNG reader sizes its buffer from a chunk's claimed length before it has the bytes (a
+// few bytes could make it take gigabytes), and copies an empty first data chunk from a null
+// buffer, after which the compiler may drop its own "no data" check. So a PNG is walked first:
+// a chunk that claims more than the file holds refuses it, and empty IDAT chunks are taken out
+// (into *cleaned, which stays empty when nothing had to go).
+bool CheckPngChunks(std::span<const uint8_t> png, std::vector<uint8_t>* cleaned) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 8 || std::memcmp(png.data(), kSignature, 8) != 0) return true;  // not a PNG
+    struct Chunk {
+        size_t pos;
+        uint32_t length;  // the whole chunk as the file holds it
+        bool emptyData;
+    };
+    std::vector<Chunk> chunks;
+    bool anyEmpty = false;
+    size_t pos = 8;
+    while (pos + 8 <= png.size()) {
+        const uint32_t length =
+            uint32_t(png[pos]) << 24 | uint32_t(png[pos + 1]) << 16 | uint32_t(png[pos + 2]) << 8 | png[pos + 3];
+        if (length > png.size() - pos - 8) return false;
+        const bool idat = std::memcmp(&png[pos + 4], "IDAT", 4) == 0;
+        // The checksum may be cut off at the very end; the decoder reads it as zeros.
+        const size_t span = std::min<size_t>(size_t(length) + 12, png.size() - pos);
+        chunks.push_back({pos, static_cast<uint32_t>(span), idat && length == 0});
+        anyEmpty |= idat && length == 0;
+        const bool end = std::memcmp(&png[pos + 4], "IEND", 4) == 0;
+        pos += span;
+        if (end) break;
+    }
+    if (!anyEmpty) return true;
+    cleaned->assign(png.begin(), png.begin() + 8);
+    for (const auto& c : chunks)
+        if (!c.emptyData) cleaned->insert(cleaned->end(), png.begin() + long(c.pos), png.begin() + long(c.pos + c.length));
+    cleaned->insert(cleaned->end(), png.begin() + long(pos), png.end());
+    return true;
+}
 
 // stb's JPEG reader trusts a Huffman table's code counts: more than 256 codes in one table write
 // past its arrays. Every DHT segment is checked first (a marker byte pair FF C4 anywhere: in
 // entropy-coded data FF is always followed by 00 or a restart marker).
 bool JpegTablesSafe(std::span<const uint8_t> d) {
-    if (d.size() < 2 || d[0] != 0xFF || d[1] != 0xD8) return true;  // not a JPEG
-    for (size_t i = 2; i + 3 < d.size(); ++i) {
+    // The decoder finds its start marker after any number of fill bytes (FF FF ... D8).
+    size_t start = 0;
+    while (start < d.size() && d[start] == 0xFF) ++start;
+    if (start == 0 || start >= d.size() || d[start] != 0xD8) return true;  // not a JPEG
+    for (size_t i = start + 1; i + 3 < d.size(); ++i) {
         if (d[i] != 0xFF || d[i + 1] != 0xC4) continue;
         size_t len = (size_t(d[i + 2]) << 8) | d[i + 3];
         if (len < 2) return false;
@@ -55,6 +94,7 @@ bool JpegTablesSafe(std::span<const uint8_t> d) {
     }
     return true;
 }
+
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, std::string name) : Object(std::move(name)) {
@@ -69,6 +109,9 @@ bool Texture2D::LoadImage(std::span<const uint8_t> encoded, std::string* error) 
     if (encoded.size() > size_t(INT_MAX)) return Fail(error, "image: file too large");
     if (!JpegTablesSafe(encoded)) return Fail(error, "image: a JPEG Huffman table is malformed");
     int w = 0, h = 0, comp = 0;
+    std::vector<uint8_t> cleaned;
+    if (!CheckPngChunks(encoded, &cleaned)) return Fail(error, "image: a PNG chunk runs past the end of the file");
+    if (!cleaned.empty()) encoded = cleaned;
     const auto* data = encoded.data();
     const int len = int(encoded.size());
     if (!stbi_info_from_memory(data, len, &w, &h, &comp))
