@@ -92,6 +92,7 @@ void CustomHeadManager::UploadHead(const engine::Texture2D& texture, const std::
     const std::string body = HeadModelJson({token, userId, ToBase64String(EncodeToJPG(texture))});
     auto request = engine::WebRequest::Post(url, body, "application/json");
     request->SetRequestHeader("token", token);
+    request->SetCarriesSecret();  // no redirect may carry the token elsewhere
     request->SetTimeout(kUploadTimeOut);
     RequestUtils::Instance()->StartCoroutine(Post(std::move(request)));
 }
