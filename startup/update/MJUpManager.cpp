@@ -380,6 +380,12 @@ engine::Routine MJUpManager::UpdateManifest() {
 
 void MJUpManager::CreateDownloader() {
     auto* p = package();
+    // Asked for before the package was made (an early answer of the window): the manifest
+    // step comes first.
+    if (!p || p->InitializeStatus() != engine::EOperationStatus::Succeed) {
+        Notification::Trigger(MJFsmEvents::ManifestUpdateFailed);
+        return;
+    }
     const int64_t need = p->CreateResourceDownloader(99, 1, kDownloadTimeout)->TotalDownloadBytes();
     const std::string freeText = need > 0 && host().freeDiskSpace ? host().freeDiskSpace() : std::string();
     if (!CheckStorage(need, freeText)) {
@@ -413,8 +419,7 @@ engine::Routine MJUpManager::DownloadWebFiles() {
 }
 
 engine::Routine MJUpManager::ClearUnusedFiles() {
-    if (OpenClearUnused) {
-        auto* p = package();
+    if (auto* p = package(); OpenClearUnused && p) {
         auto op = p->ClearUnusedCacheFilesAsync();
         if (IsDown) p->ForceUnloadAllAssets();
         co_await *op;
