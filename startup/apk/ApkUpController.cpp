@@ -122,7 +122,13 @@ void ApkUpController::StartDown(const std::optional<std::string>& cdnUrl) {
     std::string url = cdnUrl ? *cdnUrl : engine::PlayerPrefs::GetString("APK_PATH", "");
     if (url.empty()) return;
     if (isDnLoading) {
-        if (cdnUrl) services::GameInterface::Instance()->ShowBlackTip(kBusyTip);
+        if (!cdnUrl) return;
+        try {
+            if (blackTip) blackTip(kBusyTip);
+            else services::GameInterface::Instance()->ShowBlackTip(kBusyTip);
+        } catch (const std::exception& e) {
+            MJDebug::LogWarning(std::string("app package busy tip not shown: ") + e.what());
+        }
         return;
     }
     isDnLoading = true;
@@ -171,7 +177,14 @@ void ApkUpController::OnFinish(const std::string& path, bool isSuccess) {
     Notification::Trigger(EventDownFinishedKPA, {false});
 }
 
-void ApkUpController::OnShowTip() { services::GameInterface::Instance()->funcShowUpView(); }
+void ApkUpController::OnShowTip() {
+    try {
+        if (showUpView) showUpView();
+        else services::GameInterface::Instance()->funcShowUpView();
+    } catch (const std::exception& e) {
+        MJDebug::LogWarning(std::string("app update view not shown: ") + e.what());
+    }
+}
 
 void ApkUpController::InsMJ() {
     if (apk_path.empty()) return;

@@ -4,6 +4,7 @@
 // their update view and hands a checked package to the native installer. A package is handed
 // over only when its size and SHA-256 digest match what the version check announced.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@ public:
     static constexpr const char* kBusyTip = R"({"type":"normal","fontType":"sys","des":"正在下载中，请稍后"})";
     // A package larger than this is refused while it downloads.
     static constexpr uint64_t kMaxPackageBytes = uint64_t{2} << 30;
+
+    // The scripts' black tip and update view; unset: the scripts' own functions. Kept by Reset.
+    static inline std::function<void(const std::string& json)> blackTip;
+    static inline std::function<void()> showUpView;
 
     static inline bool isDnLoading = false;
     static inline std::string apk_path;

@@ -24,6 +24,7 @@
 #include "services/lua/GameInterface.h"
 #include "services/lua/LuaManager.h"
 #include "services/web/Http.h"
+#include "startup/apk/ApkUpController.h"
 #include "startup/loading/MJLoadingWindow.h"
 #include "startup/runtime/LoadingManager.h"
 #include "startup/sdk/CommonSDK.h"
@@ -298,6 +299,7 @@ void MJUpManager::ApplyVersionAnswer(const std::string& text, const std::string&
     IsSkep = c.contains("IsQZ") && ReadBool(c["IsQZ"]);
     AppSize = c.contains("size") && c["size"].is_number_integer() ? c["size"].get<int64_t>() : 0;
     AppSha256 = c.contains("sha256") && c["sha256"].is_string() ? c["sha256"].get<std::string>() : "";
+    ApkUpController::Expect(AppURL, AppSize, AppSha256);
 }
 
 bool MJUpManager::CheckStorage(int64_t needBytes, const std::string& freeMiBText) {
