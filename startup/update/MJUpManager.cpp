@@ -286,19 +286,31 @@ void MJUpManager::Report(MJEResourceStates state) {
 
 void MJUpManager::StartRoutine(engine::Routine routine) { StartCoroutine(std::move(routine)); }
 
-void MJUpManager::ApplyVersionAnswer(const std::string& text, const std::string& clientId, float bundleVersion) {
+std::optional<MJUpManager::NewApp> MJUpManager::ParseVersionAnswer(const std::string& text, const std::string& clientId,
+                                                                   float bundleVersion) {
     const auto json = engine::ParseJson(text);
-    if (!json.is_object()) return;
+    if (!json.is_object()) return std::nullopt;
     auto it = json.find(clientId);
-    if (it == json.end() || !it->is_object()) return;
+    if (it == json.end() || !it->is_object()) return std::nullopt;
     const auto& c = *it;
     const float num = c.contains("num") ? ParseFloat(FieldText(c["num"])) : 0.0f;
-    if (!(num > bundleVersion) || !c.contains("tostore")) return;
-    AppURL = FieldText(c["tostore"]);
+    if (!(num > bundleVersion) || !c.contains("tostore")) return std::nullopt;
+    NewApp app;
+    app.url = FieldText(c["tostore"]);
+    app.forced = c.contains("IsQZ") && ReadBool(c["IsQZ"]);
+    app.size = c.contains("size") && c["size"].is_number_integer() ? c["size"].get<int64_t>() : 0;
+    app.sha256 = c.contains("sha256") && c["sha256"].is_string() ? c["sha256"].get<std::string>() : "";
+    return app;
+}
+
+void MJUpManager::ApplyVersionAnswer(const std::string& text, const std::string& clientId, float bundleVersion) {
+    const auto app = ParseVersionAnswer(text, clientId, bundleVersion);
+    if (!app) return;
+    AppURL = app->url;
     FoundNewApp = true;
-    IsSkep = c.contains("IsQZ") && ReadBool(c["IsQZ"]);
-    AppSize = c.contains("size") && c["size"].is_number_integer() ? c["size"].get<int64_t>() : 0;
-    AppSha256 = c.contains("sha256") && c["sha256"].is_string() ? c["sha256"].get<std::string>() : "";
+    IsSkep = app->forced;
+    AppSize = app->size;
+    AppSha256 = app->sha256;
     ApkUpController::Expect(AppURL, AppSize, AppSha256);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/core/MonoSingleton.h"
@@ -117,6 +118,17 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // What the version check says of a newer app.
+    struct NewApp {
+        std::string url;
+        bool forced = false;
+        int64_t size = 0;
+        std::string sha256;
+    };
+    // The newer app the answer announces for this client id; none when it announces none (or is
+    // no JSON object).
+    static std::optional<NewApp> ParseVersionAnswer(const std::string& text, const std::string& clientId,
+                                                    float bundleVersion);
     // The version check's answer for this client id: sets FoundNewApp, AppURL, IsSkep (and the
     // package's size and digest) when it announces a newer app than the running one.
     void ApplyVersionAnswer(const std::string& text, const std::string& clientId, float bundleVersion);
