@@ -64,6 +64,10 @@ void Main::OnEnable() {
 void Main::Update() {
     framework::Notification::Update();
     framework::Timer::Update();
+    HandleInput();
+}
+
+void Main::HandleInput() {
     if (engine::DeviceInput::GetPointerDown()) {
         auto* loading = LoadingManager::GetInstance();
         if (loading && loading->isAbInitOk) {

@@ -14,6 +14,8 @@ public:
     static inline float PROCESS_LEN = 0;
 
     static float ProcessLen(int width, int height);
+    // This frame's touch feedback (once the hall is ready) and back key.
+    static void HandleInput();
 
     void Awake() override;
     void OnEnable() override;

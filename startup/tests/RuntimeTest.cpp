@@ -6,7 +6,10 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/ui/Text.h"
+#include "framework/windows/UIManager.h"
+#include "services/config/MjConfigs.h"
 #include "startup/runtime/Hall.h"
+#include "startup/runtime/LoadingManager.h"
 #include "startup/runtime/Main.h"
 #include "startup/runtime/Quality.h"
 
@@ -118,6 +121,50 @@ TEST_F(QualityTest, TheFrameRateWindowStaysBoundedWhileTheGameIsPaused) {
     // Frames of no length at all still cannot grow the list for ever.
     for (int i = 0; i < 40000; ++i) meter->Add(0, i + 1);
     EXPECT_LE(meter->kept(), 30000u);
+}
+
+class MainInputTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        framework::UIManager::Instance()->Init();
+        Notification::Listen(framework::UIManager::kOpenSignal, framework::Callback::Anonymous([this](const engine::Args& a) {
+                                 opened.push_back(a.empty() ? "" : a[0].ToString());
+                             }),
+                             this);
+    }
+    void TearDown() override {
+        Notification::RemoveAll(this);
+        services::MjConfigs::isShowEscape = false;
+        EngineTest::TearDown();
+    }
+    // One frame with a press given for it, then the input handled as Main does every frame.
+    void Press(bool pointer) {
+        if (pointer) engine::DeviceInput::PressPointer({10, 20, 0});
+        else engine::DeviceInput::PressBackKey();
+        Frames(1);
+        Main::HandleInput();
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(MainInputTest, TouchFeedbackOnlyOnceTheHallIsReady) {
+    Press(true);
+    EXPECT_TRUE(opened.empty());
+    LoadingManager::Instance()->isAbInitOk = true;
+    Press(true);
+    EXPECT_EQ(opened, std::vector<std::string>{"ClickPanel"});
+    Frames(1);
+    Main::HandleInput();  // the press counted for its own frame only
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MainInputTest, TheBackKeyAsksOnlyWhenEnabled) {
+    Press(false);
+    EXPECT_TRUE(opened.empty());
+    services::MjConfigs::isShowEscape = true;
+    Press(false);
+    EXPECT_EQ(opened, std::vector<std::string>{"ExitConfirmDialog"});
 }
 
 }  // namespace
