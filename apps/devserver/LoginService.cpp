@@ -33,6 +33,7 @@ constexpr ModeName kModes[] = {
     {LoginService::Mode::Stall, "stall"},       {LoginService::Mode::BadJson, "bad-json"},
     {LoginService::Mode::TokenOnly, "token-only"}, {LoginService::Mode::Info, "info"},
     {LoginService::Mode::Error, "error"},       {LoginService::Mode::Nothing, "nothing"},
+    {LoginService::Mode::Redirect, "redirect"},
 };
 
 // The form fields in the order they arrived (the service's own decoder).
@@ -101,7 +102,7 @@ struct LoginService::Impl {
     }
 
     // Runs under m. False when the request was held by Stall (the answer is then set).
-    bool Misbehave(Mode mode, std::unique_lock<std::mutex>& lock, httplib::Response& res) {
+    bool Misbehave(Mode mode, std::unique_lock<std::mutex>& lock, const httplib::Request& req, httplib::Response& res) {
         switch (mode) {
             case Mode::Fail:
                 res.status = 500;
@@ -114,6 +115,13 @@ struct LoginService::Impl {
                 return false;
             }
             case Mode::BadJson: res.set_content("{\"result\": {\"tcpsrv\": ", "application/json"); return false;
+            case Mode::Redirect: {
+                std::string path = req.path;
+                if (!path.empty() && path.front() == '/' && options.redirectTo.ends_with("/")) path.erase(0, 1);
+                res.status = options.redirectStatus;
+                res.set_header("Location", options.redirectTo + path);
+                return false;
+            }
             default: return true;
         }
     }
@@ -123,7 +131,7 @@ struct LoginService::Impl {
         std::unique_lock lock(m);
         requests.push_back(r);
         Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         for (const char* f : {"appId", "clientId", "imei", "uuid"}) {
             if (!Field(r.fields, f)) {
                 res.status = 400;
@@ -173,7 +181,7 @@ struct LoginService::Impl {
         std::unique_lock lock(m);
         requests.push_back(r);
         Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         for (const char* f : {"userId", "appId", "clientId", "prodId", "prodOrderId", "code"}) {
             if (!Field(r.fields, f)) {
                 res.status = 400;
@@ -210,7 +218,7 @@ struct LoginService::Impl {
         std::unique_lock lock(m);
         requests.push_back(Request{req.method, req.path, "", {}});
         Log(req.method + " " + req.path);
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         json loc = options.mode == Mode::Nothing ? json::array({"中国"}) : json::array({"中国", options.city});
         res.set_content(json{{"loc", loc}}.dump(), "application/json");
     }
@@ -224,7 +232,9 @@ LoginService::LoginService(Options options) : impl_(std::make_unique<Impl>()) {
     s.set_payload_max_length(kMaxBody);
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
-    s.set_keep_alive_max_count(1);
+    // Kept connections, let go after a second idle (stopping waits for those still open).
+    s.set_keep_alive_max_count(100);
+    s.set_keep_alive_timeout(1);
     s.Post("/open/v4/user/createGuest", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, false); });
     s.Post("/open/v4/user/loginByToken", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, true); });
     s.Get("/open/v4/sk/ios/order/v3", [this](const httplib::Request& q, httplib::Response& r) { impl_->Order(q, r); });
@@ -255,6 +265,12 @@ std::string LoginService::url() const { return "http://127.0.0.1:" + std::to_str
 void LoginService::SetMode(Mode mode) {
     std::lock_guard lock(impl_->m);
     impl_->options.mode = mode;
+}
+
+void LoginService::SetRedirect(std::string to, int status) {
+    std::lock_guard lock(impl_->m);
+    impl_->options.redirectTo = std::move(to);
+    impl_->options.redirectStatus = status;
 }
 
 void LoginService::SetHall(std::string host, int port) {
