@@ -200,7 +200,7 @@ struct LoginService::Impl {
         std::unique_lock lock(m);
         requests.push_back(Request{req.method, req.path, "", {}});
         Log(req.method + " " + req.path + " " + req.get_param_value("action"));
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         if (req.get_param_value("action") != "cliPing") {
             res.status = 400;
             res.set_content(json{{"error", "unknown action"}}.dump(), "application/json");
