@@ -1,13 +1,12 @@
 // `client update`: brings the hall package up to the content server's version in host mode,
 // from the embedded content server (serving the packed sample packages) unless a URL is given.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "apps/client/Console.h"
+#include "apps/client/EmbeddedContent.h"
 #include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
 #include "apps/client/SetupError.h"
@@ -29,14 +28,6 @@ namespace client {
 namespace {
 
 constexpr const char* kHallPackage = "MjPackage";
-
-// The sample packages installed beside the program (the build tree has the same layout).
-std::string SamplePackagesDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return "content/packages";
-    return (exe.parent_path().parent_path() / "share/gamehall/content/packages").lexically_normal().string();
-}
 
 // Runs frames until the operation is done, printing progress while it lasts; false when the
 // wall-clock budget ran out or a signal asked the road to stop first.
@@ -60,31 +51,6 @@ int Failed(const char* step, const engine::PackageOperation& op) {
                  Console::Shorten(op.IsDone() ? op.Error() : "no answer within 10 minutes").c_str());
     return kExitFailed;
 }
-
-// The packed samples, served from a temporary folder for as long as it lives.
-class EmbeddedContent {
-public:
-    bool Start(std::string* error) {
-        folder_ = fs::temp_directory_path() / ("gamehall-content-" + std::to_string(::getpid()));
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-        std::vector<engine::PackageManifest> built;
-        if (!engine::PackageBuilder::BuildAll(SamplePackagesDir(), folder_.string(), &built, error)) return false;
-        server_ = std::make_unique<devserver::ContentServer>(folder_.string());
-        server_->Start();
-        return true;
-    }
-    ~EmbeddedContent() {
-        if (server_) server_->Stop();
-        std::error_code ec;
-        if (!folder_.empty()) fs::remove_all(folder_, ec);
-    }
-    std::string url() const { return server_->url(); }
-
-private:
-    fs::path folder_;
-    std::unique_ptr<devserver::ContentServer> server_;
-};
 
 int UpdateOn(const RunOptions& options, const std::string& url) {
     FrameDriver driver(options);

@@ -18,6 +18,7 @@
 #include "apps/client/FrameOutputs.h"
 #include "apps/client/HallScriptsStep.h"
 #include "apps/client/Interrupt.h"
+#include "apps/client/MahjongAppStep.h"
 #include "apps/client/NativeStep.h"
 #include "apps/client/Roads.h"
 #include "apps/client/SetupError.h"
@@ -177,11 +178,12 @@ std::vector<Road> Roads() {
     roads.push_back(
         {"", "", kAll, [](CLI::App&) { return std::function<void()>(); },
          [](const client::RunOptions& o) {
-             // The default road updates the hall package from the embedded content server and ends
-             // with the login road, with the hall's scripts, on the embedded stand-ins.
+             // The default road boots the mahjong app, which updates the hall package from the
+             // embedded content server and starts its scripts, and ends with the login road, with
+             // the hall's scripts, on the embedded stand-ins.
              if (int rc = client::RunDefaultRoad(o); rc != 0 || client::Interrupt::Requested()) return rc;
              if (int rc = client::RunNativeStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
-             if (int rc = client::RunUpdateRoad(o, client::UpdateOptions{}); rc != 0 || client::Interrupt::Requested()) return rc;
+             if (int rc = client::RunMahjongAppStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
              return client::RunLoginRoad(o, client::LoginOptions{"", 3, client::HallScriptsStep::DefaultPackageDir()});
          }});
     roads.push_back(

@@ -58,6 +58,8 @@ struct ContentServer::Impl {
     Fault nextFault = Fault::None;
     std::vector<Request> requests;
 
+    std::string prefix;
+
     Fault TakeFault(const std::string& name) {
         if (nextCount > 0) {
             --nextCount;
@@ -71,7 +73,12 @@ struct ContentServer::Impl {
     }
 
     void Handle(const httplib::Request& req, httplib::Response& res) {
-        std::string name = req.path.size() > 1 ? req.path.substr(1) : "";
+        std::string path = req.path;
+        {
+            std::lock_guard lock(m);
+            if (!prefix.empty()) path = path.starts_with(prefix + "/") ? path.substr(prefix.size()) : "/";
+        }
+        std::string name = path.size() > 1 ? path.substr(1) : "";
         std::string range = req.has_header("Range") ? req.get_header_value("Range") : "";
         Fault fault;
         {
@@ -149,6 +156,13 @@ ContentServer::ContentServer(std::string folder, std::function<void(const std::s
 }
 
 ContentServer::~ContentServer() { Stop(); }
+
+void ContentServer::SetPathPrefix(std::string prefix) {
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    if (!prefix.empty() && prefix.front() != '/') prefix.insert(prefix.begin(), '/');
+    std::lock_guard lock(impl_->m);
+    impl_->prefix = std::move(prefix);
+}
 
 uint16_t ContentServer::Start(uint16_t port) { return impl_->http.Start(port, "content server"); }
 

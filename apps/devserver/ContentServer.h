@@ -45,6 +45,10 @@ public:
     // "http://127.0.0.1:<port>" (no trailing slash: clients add "/<file name>").
     std::string url() const;
 
+    // Serves the files under a folder path instead of the top ("/5.71/android": then
+    // "GET /5.71/android/<file name>"); other paths are 404. Empty: the top again.
+    void SetPathPrefix(std::string prefix);
+
     // The fault for every request of one file until cleared (Fault::None clears), or for its
     // next `times` requests.
     void SetFileFault(const std::string& fileName, Fault fault, int times = -1);

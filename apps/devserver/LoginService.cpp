@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -87,6 +88,7 @@ struct LoginService::Impl {
     std::map<std::string, int64_t> userOfToken;
     int64_t nextUser = 10001;
     int64_t orders = 0;
+    std::optional<AppVersion> app;
     std::mt19937_64 rng{std::random_device{}()};
 
     void Log(const std::string& line) {
@@ -193,6 +195,25 @@ struct LoginService::Impl {
         res.set_content(reply.dump(), "application/json");
     }
 
+    // The app-version check; the answer is keyed by the client id asked for.
+    void CliPing(const httplib::Request& req, httplib::Response& res) {
+        std::unique_lock lock(m);
+        requests.push_back(Request{req.method, req.path, "", {}});
+        Log(req.method + " " + req.path + " " + req.get_param_value("action"));
+        if (!Misbehave(options.mode, lock, req, res)) return;
+        if (req.get_param_value("action") != "cliPing") {
+            res.status = 400;
+            res.set_content(json{{"error", "unknown action"}}.dump(), "application/json");
+            return;
+        }
+        json member = {{"num", "0"}};
+        if (app) {
+            member = {{"num", app->num}, {"IsQZ", app->IsQZ}, {"size", app->size}, {"sha256", app->sha256}};
+            if (!app->tostore.empty()) member["tostore"] = app->tostore;
+        }
+        res.set_content(json{{req.get_param_value("clientId"), member}}.dump(), "application/json");
+    }
+
     void City(const httplib::Request& req, httplib::Response& res) {
         std::unique_lock lock(m);
         requests.push_back(Request{req.method, req.path, "", {}});
@@ -217,10 +238,16 @@ LoginService::LoginService(Options options) : impl_(std::make_unique<Impl>()) {
     s.Post("/open/v4/user/createGuest", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, false); });
     s.Post("/open/v4/user/loginByToken", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, true); });
     s.Get("/open/v4/sk/ios/order/v3", [this](const httplib::Request& q, httplib::Response& r) { impl_->Order(q, r); });
+    s.Get("/v2/game/transToUT", [this](const httplib::Request& q, httplib::Response& r) { impl_->CliPing(q, r); });
     s.Get("/api/iploc5/search/city", [this](const httplib::Request& q, httplib::Response& r) { impl_->City(q, r); });
 }
 
 LoginService::~LoginService() { Stop(); }
+
+void LoginService::SetAppVersion(AppVersion app) {
+    std::lock_guard g(impl_->m);
+    impl_->app = std::move(app);
+}
 
 uint16_t LoginService::Start(uint16_t port) { return impl_->http.Start(port, "login service"); }
 

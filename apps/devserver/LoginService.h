@@ -8,6 +8,8 @@
 //   GET  open/v4/sk/ios/order/v3?<signed query> -> {"result":{"code":0,"chargeInfo":{"platformOrderId"}}}
 //        (Nothing: no chargeInfo); the query's fields are recorded
 //   GET  /api/iploc5/search/city -> {"loc":["中国","<city>"]}
+//   GET  v2/game/transToUT?action=cliPing&clientId=<id>&ver=2 -> {"<id>":{"num","tostore","IsQZ",
+//        "size","sha256"}}: the app version on offer (SetAppVersion), {"<id>":{"num":"0"}} without one
 // Forms are read as application/x-www-form-urlencoded UTF-8. Request bodies are bounded; a
 // malformed request gets a 400 and never stops the service. It can be told to misbehave.
 #include <cstdint>
@@ -44,6 +46,15 @@ public:
         std::function<void(const std::string&)> log;  // one line per request, when set
     };
 
+    // The newest app the version check announces; tostore empty leaves the field out.
+    struct AppVersion {
+        std::string num;
+        std::string tostore;
+        bool IsQZ = false;
+        int64_t size = 0;
+        std::string sha256;
+    };
+
     struct Request {
         std::string method;
         std::string path;
@@ -69,6 +80,7 @@ public:
     // Where Redirect sends requests (a base URL ending in '/') and with which 3xx status.
     void SetRedirect(std::string to, int status = 307);
     void SetHall(std::string host, int port);
+    void SetAppVersion(AppVersion app);
     // Answers every request held by Stall now (with 503).
     void ReleaseStalled();
     // Requests held by Stall right now.
