@@ -52,7 +52,7 @@ struct ForeignAllocations {
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int width, int height, std::string* error) {
     // The display libraries keep what they allocate at start for the life of the process (and
     // unload the code that did it), which the leak checker would report as ours.
-    const ForeignAllocations displayLibraries;
+    [[maybe_unused]] const ForeignAllocations displayLibraries;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
@@ -77,7 +77,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
 
 DesktopWindow::~DesktopWindow() {
     if (!impl_) return;
-    const ForeignAllocations displayLibraries;
+    [[maybe_unused]] const ForeignAllocations displayLibraries;
     if (impl_->texture) SDL_DestroyTexture(impl_->texture);
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -85,7 +85,7 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::Present(const engine::RenderTexture& screen) {
-    const ForeignAllocations displayLibraries;
+    [[maybe_unused]] const ForeignAllocations displayLibraries;
     Impl& m = *impl_;
     if (screen.format() != engine::RenderTextureFormat::ARGB32 || screen.width() == 0 || screen.height() == 0) return;
     if (!m.texture || m.texW != screen.width() || m.texH != screen.height()) {
@@ -107,7 +107,7 @@ void DesktopWindow::Present(const engine::RenderTexture& screen) {
 }
 
 bool DesktopWindow::PumpEvents() {
-    const ForeignAllocations displayLibraries;
+    [[maybe_unused]] const ForeignAllocations displayLibraries;
     Impl& m = *impl_;
     int ww = 1, wh = 1;
     SDL_GetWindowSize(m.window, &ww, &wh);
