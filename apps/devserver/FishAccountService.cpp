@@ -194,6 +194,7 @@ FishAccountService::FishAccountService(Options options) : impl_(std::make_unique
     impl_->options = std::move(options);
     auto& s = impl_->http.server;
     s.set_payload_max_length(kMaxTarget);
+    s.set_keep_alive_max_count(1);
     s.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         Impl& m = *impl_;
         if (req.target.size() > kMaxTarget) {
