@@ -32,8 +32,9 @@
 #include "platform/core/Vector3.h"
 
 namespace engine {
+class GameObject;
 class WebRequest;
-}
+}  // namespace engine
 
 namespace fishing {
 
@@ -195,6 +196,22 @@ public:
     // The UI rectangle (bottom-left, top-right in design units) in device pixels, top-left origin:
     // (x, y, width, height).
     static std::array<float, 4> GetWebViewFrame(engine::Vector2 bottomLeft, engine::Vector2 topRight);
+
+    // ---- scene objects ----
+    static bool IsDestroy(const engine::GameObject* go);
+    // The named layer on the root and every descendant; an unknown name changes nothing.
+    static void SetLayer(engine::GameObject* root, const std::string& layerName);
+    // Destroys the children from the last to the first; the first stays unless clearAll. A
+    // template instance's "HandleWatch" child stays either way: it holds the template's load
+    // handle for as long as the instance lives.
+    static void ClearChildren(engine::GameObject* root, bool clearAll);
+    // The subtree on the layer "UI"; scale 100; a SortingNode on the root and/or on every
+    // renderer of the subtree that has none.
+    static void Convert2UINode(engine::GameObject* go, bool setScale, bool setRoot, bool setChildren);
+    static void _AddSortingNode(engine::GameObject* root);
+    // The values a rolling number shows, one per step, ending on to: (to - from) div times per
+    // step, computed without overflow. times below 1 shows to at once.
+    static std::vector<int64_t> RollNumberValues(int64_t from, int64_t to, int times);
 
     // ---- hooks of the layers above and tests ----
     // The platform interface's clipboard, language and screen size; the short tip and the quit.

@@ -13,6 +13,10 @@
 #include "fishing/foundation/core/Progress.h"
 #include "fishing/foundation/core/Utils.h"
 #include "fishing/foundation/tests/ConfigFixture.h"
+#include "fishing/foundation/ui/SortingNode.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/LayerMask.h"
 #include "platform/testing/EngineTest.h"
 
 namespace fishing {
@@ -245,7 +249,9 @@ TEST_F(UtilsTextTest, GeometryAndSmallHelpers) {
     EXPECT_EQ(Progress::Fraction(200, 50), 0.25);
 
     // The web-view frame in device pixels.
-    Utils::InstallPlatform({.displayMetrics = [] { return engine::Vector2{2272, 1280}; }});
+    Utils::Platform platform;
+    platform.displayMetrics = [] { return engine::Vector2{2272, 1280}; };
+    Utils::InstallPlatform(platform);
     auto frame = Utils::GetWebViewFrame({-568, -320}, {0, 0});
     EXPECT_FLOAT_EQ(frame[0], 0);
     EXPECT_FLOAT_EQ(frame[1], 640);
@@ -262,7 +268,9 @@ TEST_F(UtilsTextTest, DeviceIdAndLanguageAreStored) {
 
     Global::lang = "CN";
     EXPECT_FALSE(Utils::InitLang());
-    Utils::InstallPlatform({.langType = [] { return std::string("EN"); }});
+    Utils::Platform platform;
+    platform.langType = [] { return std::string("EN"); };
+    Utils::InstallPlatform(platform);
     EXPECT_TRUE(Utils::InitLang());
     EXPECT_EQ(Utils::GetLang(), "EN");
     Utils::SetLang("TW");
@@ -342,6 +350,52 @@ TEST_F(UtilsNumberTest, PseudoItemsAndItemNames) {
     EXPECT_EQ(Utils::GetItem("nothing"), nullptr);
     EXPECT_THROW(Utils::GetItem("item:1"), std::invalid_argument);
     EXPECT_THROW(Utils::GetItem("item:1x"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace fishing
+
+namespace fishing {
+namespace {
+
+class UtilsSceneTest : public engine::testing::EngineTest {};
+
+TEST_F(UtilsSceneTest, RollingNumbersEndOnTheTarget) {
+    struct Case {
+        int64_t from, to;
+        int times;
+        std::vector<int64_t> values;
+    } cases[] = {
+        {0, 100, 4, {25, 50, 75, 100}},
+        {0, 10, 3, {3, 6, 10}},
+        {100, 0, 4, {75, 50, 25, 0}},
+        {5, 9, 1, {9}},
+        {5, 9, 0, {9}},  // not a valid roll: the target at once, no division by zero
+        {INT64_MIN, INT64_MAX, 2, {-1, INT64_MAX}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utils::RollNumberValues(c.from, c.to, c.times), c.values) << c.from << "->" << c.to;
+}
+
+TEST_F(UtilsSceneTest, ClearChildrenKeepsTheFirstAndTheHandleWatch) {
+    auto* root = engine::GameObject::Create("root");
+    for (const char* n : {"a", "HandleWatch", "b", "c"}) engine::GameObject::Create(n)->transform()->SetParent(root->transform());
+    Utils::ClearChildren(root, false);
+    Frames(1);
+    std::vector<std::string> left;
+    for (size_t i = 0; i < root->transform()->childCount(); ++i) left.push_back(root->transform()->GetChild(i)->gameObject()->name());
+    EXPECT_EQ(left, (std::vector<std::string>{"a", "HandleWatch"}));
+    Utils::ClearChildren(root, true);
+    Frames(1);
+    ASSERT_EQ(root->transform()->childCount(), 1u);
+    EXPECT_EQ(root->transform()->GetChild(0)->gameObject()->name(), "HandleWatch");
+    EXPECT_FALSE(Utils::IsDestroy(root));
+    EXPECT_TRUE(Utils::IsDestroy(nullptr));
+
+    Utils::Convert2UINode(root, true, true, false);
+    EXPECT_EQ(root->layer, engine::LayerMask::kUI);
+    EXPECT_EQ(root->transform()->GetChild(0)->gameObject()->layer, engine::LayerMask::kUI);
+    EXPECT_NE(root->GetComponent<SortingNode>(), nullptr);
+    EXPECT_FLOAT_EQ(root->transform()->localScale().x, 100);
 }
 
 }  // namespace
