@@ -77,7 +77,9 @@ TEST_F(SdkHostTest, KnownNativeMessagesBecomeEventsWithTheWholeObject) {
         std::vector<std::string> names;
         for (const auto& e : events) names.push_back(e.first);
         EXPECT_EQ(names, c.raised) << c.msg.substr(0, 60);
-        if (c.log) EXPECT_TRUE(capture.Contains(c.log)) << c.msg.substr(0, 60);
+        if (c.log) {
+            EXPECT_TRUE(capture.Contains(c.log)) << c.msg.substr(0, 60);
+        }
     }
     events.clear();
     host->OnOCMessage(R"({"cmd": "yidun_captcha_return", "yidunCaptchaId": "a", "yidunValidate": "b"})");
@@ -139,7 +141,6 @@ TEST_F(SdkHostTest, OneHostUntilClear) {
     Frames(1);  // the old object goes at the end of the frame
     SdkHost* b = SdkHost::Instance();
     ASSERT_NE(b->sdkInterface(), nullptr);
-    EXPECT_NE(b->sdkInterface(), nullptr);
     EXPECT_EQ(engine::GameObject::Find("SdkHost"), b->gameObject());
     // A plug-in exit request of the globals reaches the interface.
     Global::pluginExit = true;
