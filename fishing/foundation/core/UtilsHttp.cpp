@@ -103,12 +103,11 @@ engine::Routine Utils::Run(std::unique_ptr<engine::WebRequest> request, Kind kin
         text = request->error();
         switch (kind) {
             case Kind::Get2: code = httpError ? -2 : -1; break;
-            case Kind::Get3: code = static_cast<int>(request->responseCode()); break;
+            // No usable response (a transport failure, a body over the bound) has no status: 0,
+            // never the 200 of a reply cut off on the way.
+            case Kind::Get3: code = httpError ? static_cast<int>(request->responseCode()) : 0; break;
             default: code = -1; break;
         }
-        // A transport failure has no status; a cut-off body keeps the status it came with.
-        if (kind == Kind::Get3 && !httpError && request->result() == engine::WebRequest::Result::ConnectionError)
-            code = 0;
     } else {
         code = kind == Kind::Get3 ? 200 : 0;
         text = request->text();

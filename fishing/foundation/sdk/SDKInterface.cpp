@@ -250,12 +250,25 @@ void SDKInterface::SendSigned(const char* path, const Params& p, std::function<v
     Send(path, Utils::GetUrlParams(p), std::move(cb));
 }
 
+namespace {
+void LogReplyError(const char* path, const std::string& what) {
+    std::string p(path);
+    if (!p.empty() && p.back() == '?') p.pop_back();
+    GameLogger::LogError("SDKInterface " + p + ": " + what);
+}
+}  // namespace
+
 bool SDKInterface::ReadOrLog(const char* path, const std::string& text, AccountReply& out) {
     out = AccountReply::Read(text);
     if (out.json) return true;
-    std::string p(path);
-    if (!p.empty() && p.back() == '?') p.pop_back();
-    GameLogger::LogError("SDKInterface " + p + ": " + out.error);
+    LogReplyError(path, out.error);
+    return false;
+}
+
+bool SDKInterface::ReadCodedOrLog(const char* path, const std::string& text, AccountReply& out) {
+    if (!ReadOrLog(path, text, out)) return false;
+    if (out.code) return true;
+    LogReplyError(path, "the reply has no integer result.code");
     return false;
 }
 
@@ -304,7 +317,7 @@ void SDKInterface::CheckGuestAccount(const std::string& trackId, const std::stri
     AddBlocks(p, {Block::Device, Block::Tracking, Block::Risk, Block::Captcha}, trackId, captchaId, validate);
     SendSigned(kPath, p, [this](int code, const std::string& text) {
         AccountReply r;
-        if (code != 0 || !ReadOrLog(kPath, text, r)) return;
+        if (code != 0 || !ReadCodedOrLog(kPath, text, r)) return;
         if (r.ok()) {
             hasDeviceAccount = true;
             EventCenter::Trigger("update_login_types");
@@ -327,7 +340,7 @@ void SDKInterface::sdkLoginWithPassword(const std::string& mobile, const std::st
     SendSigned(kPath, p, [this, mobile, password, userId](int code, const std::string& text) {
         AccountReply r;
         if (code != 0) return ShowError(kNetworkRetry);
-        if (!ReadOrLog(kPath, text, r)) return;
+        if (!ReadCodedOrLog(kPath, text, r)) return;
         if (r.ok()) loginByToken(r.token);
         else if (r.captcha())
             Captcha(r, [this, mobile, password, userId](const std::string& t, const std::string& c, const std::string& v) {
@@ -345,7 +358,7 @@ void SDKInterface::getLoginVerifyCode(const std::string& mobile, Action action, 
     SendSigned(kPath, p, [this, mobile, action](int code, const std::string& text) {
         AccountReply r;
         if (code != 0) return ShowError(kNetworkRetry);
-        if (!ReadOrLog(kPath, text, r)) return;
+        if (!ReadCodedOrLog(kPath, text, r)) return;
         if (r.ok()) {
             if (action) action();
         } else if (r.captcha()) {
@@ -366,7 +379,7 @@ void SDKInterface::getV5LoginVerifyCode(const std::string& mobile, Action action
     SendSigned(kPath, p, [this, mobile, action](int code, const std::string& text) {
         AccountReply r;
         if (code != 0) return ShowError(kNetworkRetry);
-        if (!ReadOrLog(kPath, text, r)) return;
+        if (!ReadCodedOrLog(kPath, text, r)) return;
         if (r.ok()) {
             if (action) action();
         } else if (r.captcha()) {
@@ -389,7 +402,7 @@ void SDKInterface::sdkLoginWithCode(const std::string& mobile, const std::string
     SendSigned(kPath, p, [this, mobile, smscode](int code, const std::string& text) {
         AccountReply r;
         if (code != 0) return ShowError(kNetworkRetry);
-        if (!ReadOrLog(kPath, text, r)) return;
+        if (!ReadCodedOrLog(kPath, text, r)) return;
         if (r.ok()) loginByToken(r.token);
         else if (r.captcha())
             Captcha(r, [this, mobile, smscode](const std::string& t, const std::string& c, const std::string& v) {
@@ -409,7 +422,7 @@ void SDKInterface::sdkResetPassword(const std::string& mobile, const std::string
     SendSigned(kPath, p, [this, mobile, password, smscode](int code, const std::string& text) {
         AccountReply r;
         if (code != 0) return ShowError(kNetworkRetry);
-        if (!ReadOrLog(kPath, text, r)) return;
+        if (!ReadCodedOrLog(kPath, text, r)) return;
         if (r.ok()) {
             if (Global::currentScene() != "game") sdkLoginWithPassword(mobile, password, "");
             else EventCenter::Trigger(SdkEvents::MSG_RESET_LOGIN_PASSWORD_SUCESS, {mobile, password});
@@ -434,7 +447,7 @@ void SDKInterface::bindMobile(const std::string& mobile, const std::string& vcod
     SendSigned(kPath, p, [this, mobile, vcode, userId, action](int code, const std::string& text) {
         AccountReply r;
         if (code != 0) return ShowError(kNetworkRetry);
-        if (!ReadOrLog(kPath, text, r)) return;
+        if (!ReadCodedOrLog(kPath, text, r)) return;
         if (r.ok()) {
             if (action) action();
         } else if (r.captcha()) {
@@ -457,7 +470,7 @@ void SDKInterface::binbSnid(const std::string& mobile, const std::string& vcode,
     SendSigned(kPath, p, [this, mobile, vcode, userId](int code, const std::string& text) {
         AccountReply r;
         if (code != 0) return ShowError(kNetworkRetry);
-        if (!ReadOrLog(kPath, text, r)) return;
+        if (!ReadCodedOrLog(kPath, text, r)) return;
         if (r.ok()) {
             EventCenter::Trigger(SdkEvents::MSG_BIND_SNS_INFO_SUCCESS);
         } else if (r.captcha()) {
@@ -479,7 +492,8 @@ void SDKInterface::loginByToken(const std::string& token, const std::string& tra
     SendSigned(kPath, p, [this, token](int code, const std::string& text) {
         if (code != 0) return EventCenter::Trigger(SdkEvents::MSG_LOGIN_FAILED, {text});
         AccountReply r;
-        if (!ReadOrLog(kPath, text, r) || !r.hasResult)
+        // Not JSON, no result or no code: a failed login too, with the stored login kept.
+        if (!ReadOrLog(kPath, text, r) || !r.hasResult || !r.code)
             return EventCenter::Trigger(SdkEvents::MSG_LOGIN_FAILED, {text});
         if (r.ok()) {
             EventCenter::Trigger(SdkEvents::MSG_LOGIN_SUCCESS, {engine::Value::FromJson(r.result)});
@@ -504,7 +518,8 @@ void SDKInterface::wxlogin(const std::string& snsId, const std::string& snsToken
     SendSigned(kPath, p, [this, snsId, snsToken, snsRefreshToken](int code, const std::string& text) {
         if (code != 0) return EventCenter::Trigger(SdkEvents::MSG_LOGIN_FAILED, {text});
         AccountReply r;
-        if (!ReadOrLog(kPath, text, r) || !r.hasResult)
+        // Not JSON, no result or no code: a failed login too, with the stored login kept.
+        if (!ReadOrLog(kPath, text, r) || !r.hasResult || !r.code)
             return EventCenter::Trigger(SdkEvents::MSG_LOGIN_FAILED, {text});
         if (r.ok()) {
             loginByToken(r.token);
@@ -538,7 +553,7 @@ void SDKInterface::handleOrder(int code, const std::string& text) {
     static constexpr const char* kPath = "open/v4/sk/ios/order?";
     if (code != 0) return ShowError(kChargeFailed);
     AccountReply r;
-    if (!ReadOrLog(kPath, text, r)) return;
+    if (!ReadCodedOrLog(kPath, text, r)) return;
     if (!r.ok()) return ShowError(r.info);
     if (auto orderCode = r.OrderIosCode()) ShowTip("购买" + *orderCode, 2.0f);
     else GameLogger::LogError("SDKInterface open/v4/sk/ios/order: the reply has no order code");
@@ -558,7 +573,7 @@ void SDKInterface::handleCharge(int code, const std::string& text) {
     static constexpr const char* kPath = "open/v4/pay/charge?";
     if (code != 0) return EventCenter::Trigger(SdkEvents::MSG_CHARGE_FAILED, {kChargeFailed});
     AccountReply r;
-    if (!ReadOrLog(kPath, text, r)) return;
+    if (!ReadCodedOrLog(kPath, text, r)) return;
     if (r.ok()) EventCenter::Trigger(SdkEvents::MSG_CHARGE_SUCCESS, {engine::Value::FromJson(r.whole)});
     else EventCenter::Trigger(SdkEvents::MSG_CHARGE_FAILED, {r.info});
 }
@@ -585,7 +600,7 @@ void SDKInterface::DoUserIdentify(const std::string& name, const std::string& id
     Send(kPath, Utils::GetUrlParamsWithoutNicai(p), [this](int code, const std::string& text) {
         if (code != 0) return ShowError(kNetworkRetry);
         AccountReply r;
-        if (!ReadOrLog(kPath, text, r)) return;
+        if (!ReadCodedOrLog(kPath, text, r)) return;
         if (r.ok()) {
             CheckUserIdentify(Global::token, Global::currentScene() == "game", 0);
             EventCenter::Trigger(SdkEvents::DO_USERIDENTIFY_SUCCESS);

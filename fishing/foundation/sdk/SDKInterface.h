@@ -254,6 +254,8 @@ private:
                  std::function<void(const std::string&, const std::string&, const std::string&)> retry);
     // Reads the reply; false (and the error logged with the path) when it is not a JSON object.
     static bool ReadOrLog(const char* path, const std::string& text, AccountReply& out);
+    // The same, and false (logged) when the reply has no integer result.code to act on.
+    static bool ReadCodedOrLog(const char* path, const std::string& text, AccountReply& out);
     void ForgetLoginToken(const std::string& loginType);
 
     struct PendingCaptcha {

@@ -310,6 +310,8 @@ TEST_F(AccountClientTest, RepliesOfEachKind) {
         {"charge, refused", Mode::Refuse, [](SDKInterface& s) { s.doCharge("p", "n", "1", "o", 0); }, {"fisin_charge_failed"}, {}},
         {"guest check, refused", Mode::Refuse, [](SDKInterface& s) { s.CheckGuestAccount(); }, {}, {}},
         {"create role, no code", Mode::NoResult, [](SDKInterface& s) { s.CreateRole(1, "t", 0); }, {}, {"创建账号失败"}},
+        {"password, no result", Mode::NoResult, [](SDKInterface& s) { s.sdkLoginWithPassword("1", "2", ""); }, {}, {}},
+        {"wx, no result", Mode::NoResult, [](SDKInterface& s) { s.wxlogin("a", "b", "c"); }, {"login_failed_ret"}, {}},
         {"token, no result", Mode::NoResult, [](SDKInterface& s) { s.loginByToken("t"); }, {"login_failed_ret"}, {}},
         {"bind sns", Mode::Normal, [](SDKInterface& s) { s.binbSnid("1", "2", "3"); }, {"bind_sns_id_succ"}, {}},
         {"guest check", Mode::Normal, [](SDKInterface& s) { s.CheckGuestAccount(); }, {"update_login_types"}, {}},
