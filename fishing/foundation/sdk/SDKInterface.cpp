@@ -352,39 +352,30 @@ void SDKInterface::sdkLoginWithPassword(const std::string& mobile, const std::st
 
 void SDKInterface::getLoginVerifyCode(const std::string& mobile, Action action, const std::string& trackId,
                                       const std::string& captchaId, const std::string& validate) {
-    static constexpr const char* kPath = "open/v4/user/sendSmsVerifyCode?";
-    Params p{{"appId", kAppId}, {"clientId", Global::clientId()}, {"mobile", mobile}};
-    AddBlocks(p, {Block::Device, Block::Tracking, Block::Risk, Block::Captcha}, trackId, captchaId, validate);
-    SendSigned(kPath, p, [this, mobile, action](int code, const std::string& text) {
-        AccountReply r;
-        if (code != 0) return ShowError(kNetworkRetry);
-        if (!ReadCodedOrLog(kPath, text, r)) return;
-        if (r.ok()) {
-            if (action) action();
-        } else if (r.captcha()) {
-            Captcha(r, [this, mobile, action](const std::string& t, const std::string& c, const std::string& v) {
-                getLoginVerifyCode(mobile, action, t, c, v);
-            });
-        } else {
-            ShowError(r.info);
-        }
-    });
+    SendVerifyCode("open/v4/user/sendSmsVerifyCode?", false, mobile, std::move(action), trackId, captchaId, validate);
 }
 
 void SDKInterface::getV5LoginVerifyCode(const std::string& mobile, Action action, const std::string& trackId,
                                         const std::string& captchaId, const std::string& validate) {
-    static constexpr const char* kPath = "open/v5/user/ios/senscode?";
+    SendVerifyCode("open/v5/user/ios/senscode?", true, mobile, std::move(action), trackId, captchaId, validate);
+}
+
+void SDKInterface::SendVerifyCode(const char* path, bool v5, const std::string& mobile, Action action,
+                                  const std::string& trackId, const std::string& captchaId,
+                                  const std::string& validate) {
     Params p{{"appId", kAppId}, {"clientId", Global::clientId()}, {"mobile", mobile}};
     AddBlocks(p, {Block::Device, Block::Tracking, Block::Risk, Block::Captcha}, trackId, captchaId, validate);
-    SendSigned(kPath, p, [this, mobile, action](int code, const std::string& text) {
+    SendSigned(path, p, [this, path, v5, mobile, action](int code, const std::string& text) {
         AccountReply r;
         if (code != 0) return ShowError(kNetworkRetry);
-        if (!ReadCodedOrLog(kPath, text, r)) return;
+        if (!ReadCodedOrLog(path, text, r)) return;
         if (r.ok()) {
             if (action) action();
         } else if (r.captcha()) {
-            Captcha(r, [this, mobile, action](const std::string& t, const std::string& c, const std::string& v) {
-                getV5LoginVerifyCode(mobile, action, t, c, v);
+            // The retry goes through the operation itself, so a variant's override applies.
+            Captcha(r, [this, v5, mobile, action](const std::string& t, const std::string& c, const std::string& v) {
+                if (v5) getV5LoginVerifyCode(mobile, action, t, c, v);
+                else getLoginVerifyCode(mobile, action, t, c, v);
             });
         } else {
             ShowError(r.info);

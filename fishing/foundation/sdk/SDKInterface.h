@@ -249,6 +249,9 @@ private:
     // Signed GET of path on the account service; cb runs only while this interface lives.
     void Send(const char* path, const std::string& query, std::function<void(int, const std::string&)> cb);
     void SendSigned(const char* path, const Params& p, std::function<void(int, const std::string&)> cb);
+    // The two verification-code requests, which differ only in their path.
+    void SendVerifyCode(const char* path, bool v5, const std::string& mobile, Action action, const std::string& trackId,
+                        const std::string& captchaId, const std::string& validate);
     // The captcha step of a reply with code 11394: retry runs with (trackId, captchaId, validate).
     void Captcha(const AccountReply& reply,
                  std::function<void(const std::string&, const std::string&, const std::string&)> retry);
