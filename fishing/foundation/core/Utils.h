@@ -25,7 +25,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/assets/Sprite.h"
+#include "platform/assets/Texture2D.h"
 #include "platform/core/MonoBehaviour.h"
+#include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Value.h"
 #include "platform/core/Vector2.h"
@@ -33,6 +36,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class WebRequest;
 }  // namespace engine
 
@@ -197,6 +201,20 @@ public:
     // (x, y, width, height).
     static std::array<float, 4> GetWebViewFrame(engine::Vector2 bottomLeft, engine::Vector2 topRight);
 
+    // ---- pictures ----
+    // Shows the picture of url in image: at once from the cache, otherwise once it has loaded
+    // (not when the image was destroyed meanwhile; then nothing is cached either). Pictures are
+    // bounded in bytes (kMaxPictureBytes) and in pixels (the texture decoder's bounds), and a
+    // load gives up after kPictureTimeout seconds. Failures only warn; the image keeps what it
+    // showed.
+    static void HttpImg(engine::Image* image, const std::string& url);
+    static void HttpPreloadImg(const std::string& url);
+    static constexpr uint64_t kMaxPictureBytes = 8ull << 20;
+    static constexpr int kPictureTimeout = 30;
+    // The cached texture of url (null when none).
+    static engine::Texture2D* CachedTexture(const std::string& url);
+    size_t textureCount() const { return textures.size(); }
+
     // ---- scene objects ----
     static bool IsDestroy(const engine::GameObject* go);
     // The named layer on the root and every descendant; an unknown name changes nothing.
@@ -228,7 +246,19 @@ public:
     // Both server values back to 0 and the system clock.
     static void Reset();
 
+    ~Utils() override;
+
 private:
+    struct Picture {
+        std::unique_ptr<engine::Texture2D> texture;
+        std::unique_ptr<engine::Sprite> sprite;  // the whole texture, pivot at the lower left
+    };
+    // url -> picture. A reload of a url replaces its entry; the replaced picture is kept while
+    // the instance lives, since images may still show it.
+    std::unordered_map<std::string, Picture> textures;
+    std::vector<Picture> replaced_;
+    engine::Routine LoadPicture(std::string url, engine::Ref<engine::Image> image, bool show);
+
     enum class Kind { Get, Get2, Get3, Post };
     static void Start(std::unique_ptr<engine::WebRequest> request, Kind kind, ResultCallback cb);
     engine::Routine Run(std::unique_ptr<engine::WebRequest> request, Kind kind, ResultCallback cb);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "fishing/foundation/core/Utils.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/codec/Base64.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
 #include "services/config/ClientSettings.h"
@@ -18,6 +23,9 @@ using engine::testing::FramesUntil;
 constexpr const char* kSecrets =
     R"({"sign": {"desKey": "Kd8Qz2Lp", "prefix": "nC4xR7", "suffix": "gH3kT9vQ2mX7pL4wZ8",
         "salt": "Vq7Lm2Xc9Rt4Bn6Hs1Kd8Pw3Zy5Gf0Ja7Ue2Oi9Tr4Mn6Lb1Cx8Sv3Qh5Wk0Ep7A"}})";
+
+// An 8 x 4 PNG.
+constexpr unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xb3, 0xcd, 0x7e, 0xf0, 0x00, 0x00, 0x00, 0x17, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x38, 0xa1, 0xa1, 0xf1, 0x1f, 0x19, 0x6b, 0x68, 0x9c, 0x40, 0xc1, 0x0c, 0xb4, 0x57, 0x00, 0x00, 0x20, 0xf3, 0x42, 0xe1, 0x35, 0xf2, 0xca, 0x0e, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 class UtilsHttpTest : public engine::testing::EngineTest {
 protected:
@@ -34,6 +42,14 @@ protected:
         s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             http_.gate().Wait();
             res.set_content("late", "text/plain");
+        });
+        s.Get("/pic.png", [this](const httplib::Request&, httplib::Response& res) {
+            ++pictureHits;
+            res.set_content(std::string(reinterpret_cast<const char*>(kPng), sizeof kPng), "image/png");
+        });
+        s.Get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
+            http_.gate().Wait();
+            res.set_content(std::string(reinterpret_cast<const char*>(kPng), sizeof kPng), "image/png");
         });
         s.Post("/post", [](const httplib::Request& req, httplib::Response& res) {
             std::string fields;
@@ -59,6 +75,7 @@ protected:
     };
 
     engine::testing::TestHttpServer http_;
+    std::atomic<int> pictureHits{0};
 };
 
 TEST_F(UtilsHttpTest, EachGetReportsItsOwnCodes) {
@@ -195,6 +212,56 @@ TEST_F(UtilsHttpTest, AdjustUrlAndTheSaltSetting) {
     EXPECT_EQ(Utils::AdjustUrl("api/"), "api/");
     services::ClientSettings::LoadFromText(R"({"sign": {"desKey": "Kd8Qz2Lp", "prefix": "p", "suffix": "s", "salt": "short"}})");
     EXPECT_THROW(Utils::GetUrlParamsWithCode({{"a", "1"}}), std::runtime_error) << "never signed with a wrong salt";
+}
+
+TEST_F(UtilsHttpTest, PicturesGoThroughTheCache) {
+    auto* a = engine::GameObject::Create("a")->AddComponent<engine::Image>();
+    auto* b = engine::GameObject::Create("b")->AddComponent<engine::Image>();
+    const std::string url = http_.url("/pic.png");
+    Utils::HttpImg(a, url);
+    ASSERT_TRUE(FramesUntil([&] { return a->sprite() != nullptr; }));
+    EXPECT_EQ(a->sprite()->rect().width, 8);
+    EXPECT_EQ(a->sprite()->rect().height, 4);
+    EXPECT_EQ(a->sprite()->pivot(), (engine::Vector2{0, 0}));
+    Utils::HttpImg(b, url);
+    EXPECT_EQ(b->sprite(), a->sprite()) << "a cache hit is shown at once";
+    EXPECT_EQ(pictureHits.load(), 1);
+
+    // A preload fills the cache without showing anything; the next image needs no request.
+    const std::string other = http_.url("/pic.png?v=2");
+    Utils::HttpPreloadImg(other);
+    ASSERT_TRUE(FramesUntil([&] { return Utils::CachedTexture(other) != nullptr; }));
+    auto* c = engine::GameObject::Create("c")->AddComponent<engine::Image>();
+    Utils::HttpImg(c, other);
+    EXPECT_NE(c->sprite(), nullptr);
+    EXPECT_EQ(pictureHits.load(), 2);
+
+    // An image destroyed mid-load: neither shown nor cached.
+    auto* d = engine::GameObject::Create("d")->AddComponent<engine::Image>();
+    Utils::HttpImg(d, http_.url("/slow.png"));
+    Frames(2);
+    engine::Destroy(d->gameObject());
+    Frames(1);
+    http_.gate().Open();
+    ASSERT_TRUE(FramesUntil([] { return engine::Engine::RunningRoutineCount() == 0; }));
+    EXPECT_EQ(Utils::CachedTexture(http_.url("/slow.png")), nullptr);
+
+    // Failures warn and leave the image as it was.
+    struct Case {
+        std::string url;
+        const char* warning;
+    } failures[] = {{"", "empty"}, {http_.url("/missing"), "did not load"}, {http_.url("/ok"), "not an image"}};
+    for (const auto& f : failures) {
+        engine::Debug::Capture capture;
+        Utils::HttpImg(a, f.url);
+        ASSERT_TRUE(FramesUntil([] { return engine::Engine::RunningRoutineCount() == 0; }));
+        EXPECT_TRUE(capture.Contains(f.warning)) << f.url;
+        EXPECT_NE(a->sprite(), nullptr) << f.url;
+        EXPECT_EQ(Utils::CachedTexture(f.url), nullptr) << f.url;
+    }
+    EXPECT_EQ(Utils::inst()->textureCount(), 2u);
+    Utils::Clear();
+    EXPECT_EQ(Utils::inst()->textureCount(), 0u) << "Clear drops the cache";
 }
 
 }  // namespace
