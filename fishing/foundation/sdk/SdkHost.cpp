@@ -4,6 +4,7 @@
 
 #include "fishing/foundation/core/GameLogger.h"
 #include "fishing/foundation/core/Global.h"
+#include "fishing/foundation/core/Utils.h"
 #include "fishing/foundation/events/EventCenter.h"
 #include "fishing/foundation/sdk/FishAndroidInterface.h"
 #include "fishing/foundation/sdk/SdkEvents.h"
@@ -45,6 +46,20 @@ void SdkHost::Init() {
     });
     _sdkInterface = InstalledFactory() ? InstalledFactory()() : std::make_unique<FishAndroidInterface>();
     _sdkInterface->InitSdk();
+    // The utilities reach the clipboard, the device language and the screen through the interface.
+    Utils::Platform platform;
+    platform.writeClipboard = [](const std::string& text) {
+        if (SdkHost* host = Slot().get(); host && host->sdkInterface()) host->sdkInterface()->WriteClipboard(text);
+    };
+    platform.langType = []() -> std::string {
+        SdkHost* host = Slot().get();
+        return host && host->sdkInterface() ? host->sdkInterface()->GetLangType() : std::string();
+    };
+    platform.displayMetrics = []() -> engine::Vector2 {
+        SdkHost* host = Slot().get();
+        return host && host->sdkInterface() ? host->sdkInterface()->GetDisplayMetrics() : engine::Vector2{};
+    };
+    Utils::InstallPlatform(std::move(platform));
 }
 
 void SdkHost::Clear() {
