@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "apps/devserver/ContentServer.h"
+#include "apps/devserver/FishAccountService.h"
 #include "apps/devserver/HallServer.h"
 #include "apps/devserver/LoginService.h"
 #include "apps/devserver/TableServer.h"
@@ -58,7 +59,18 @@ int main(int argc, char** argv) {
     app.add_option("--table-port", tablePort, "Also serve the stand-in fishing table server on this port (0: a free one)")
         ->check(CLI::Range(0, 65535));
     app.add_option("--table-fault", tableFault, "normal, close, silent, garbage, split, bad-payload or short-binary");
+    int fishPort = -1;
+    std::string fishMode = "normal";
+    app.add_option("--fish-account-port", fishPort, "Also serve the stand-in fishing account service on this port (0: a free one)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--fish-account-mode", fishMode,
+                   "normal, fail, bad-json, captcha, captcha-again, captcha-no-ydc, refuse or no-result");
     CLI11_PARSE(app, argc, argv);
+    devserver::FishAccountService::Options fishOptions;
+    if (!devserver::FishAccountService::ParseMode(fishMode, fishOptions.mode)) {
+        std::fprintf(stderr, "devserver: unknown --fish-account-mode \"%s\"\n", fishMode.c_str());
+        return 2;
+    }
     devserver::TableServer::Options tableOptions;
     if (!devserver::TableServer::ParseFault(tableFault, tableOptions.fault)) {
         std::fprintf(stderr, "devserver: unknown --table-fault \"%s\"\n", tableFault.c_str());
@@ -112,6 +124,19 @@ int main(int argc, char** argv) {
         std::printf("devserver: login service at %s (%s)\n", login->url().c_str(), loginMode.c_str());
         std::fflush(stdout);
     }
+    std::unique_ptr<devserver::FishAccountService> fish;
+    if (fishPort >= 0) {
+        fishOptions.log = options.log;
+        fish = std::make_unique<devserver::FishAccountService>(fishOptions);
+        try {
+            fish->Start(static_cast<uint16_t>(fishPort));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "devserver: %s\n", e.what());
+            return 1;
+        }
+        std::printf("devserver: fishing account service at %s (%s)\n", fish->url().c_str(), fishMode.c_str());
+        std::fflush(stdout);
+    }
     std::unique_ptr<devserver::ContentServer> content;
     if (!contentDir.empty()) {
         content = std::make_unique<devserver::ContentServer>(contentDir, options.log);
@@ -150,6 +175,7 @@ int main(int argc, char** argv) {
     if (table) table->Stop();
     if (content) content->Stop();
     if (login) login->Stop();
+    if (fish) fish->Stop();
     server.Stop();
     std::printf("devserver: stopped\n");
     return 0;

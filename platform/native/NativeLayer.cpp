@@ -30,15 +30,14 @@ State& S() {
     return s;
 }
 
-void Deliver(const std::string& message) {
-    GameObject* go = GameObject::Find(NativeLayer::kReceiverName);
+void Deliver(const std::string& objectName, const std::string& message) {
+    GameObject* go = GameObject::Find(objectName);
     std::vector<NativeReceiver*> receivers;
     if (go)
         for (const auto& c : go->components())
             if (auto* r = dynamic_cast<NativeReceiver*>(c.get()); r && !c->destroyed()) receivers.push_back(r);
     if (receivers.empty()) {
-        Debug::LogWarning(std::string("native layer: no receiver named ") + NativeLayer::kReceiverName +
-                          "; a message was dropped");
+        Debug::LogWarning("native layer: no receiver named " + objectName + "; a message was dropped");
         return;
     }
     // A receiver that throws on one message must not stop the frame or the next message.
@@ -77,12 +76,16 @@ bool NativeLayer::Schedule(std::function<void()> fn, double delay) {
 }
 
 bool NativeLayer::SendToClient(std::string message, double delay) {
+    return SendToObject(kReceiverName, std::move(message), delay);
+}
+
+bool NativeLayer::SendToObject(std::string objectName, std::string message, double delay) {
     if (message.size() > kMaxMessageBytes) {
         Debug::LogError("native layer: a message of " + std::to_string(message.size()) + " bytes is over the bound of " +
                         std::to_string(kMaxMessageBytes) + "; refused");
         return false;
     }
-    return Schedule([m = std::move(message)] { Deliver(m); }, delay);
+    return Schedule([o = std::move(objectName), m = std::move(message)] { Deliver(o, m); }, delay);
 }
 
 size_t NativeLayer::PendingCount() { return S().pending.size(); }

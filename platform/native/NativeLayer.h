@@ -33,6 +33,8 @@ public:
     // Queues a message for the receiver, delivered once delay seconds have passed (at the earliest
     // at the end of this frame). False when it was refused.
     static bool SendToClient(std::string message, double delay = 0);
+    // The same for the receivers of another named object (the fishing side's "SdkHost").
+    static bool SendToObject(std::string objectName, std::string message, double delay = 0);
     // Runs fn after delay seconds on the main thread (a host's slow work: a location fix).
     static bool Schedule(std::function<void()> fn, double delay);
     static size_t PendingCount();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 
 #include "platform/core/Engine.h"
@@ -65,6 +66,31 @@ bool Utils::GetIntersectPoint(engine::Vector2 A, engine::Vector2 B, engine::Vect
 void Utils::Clamp(engine::Vector2& v, engine::Vector2 min, engine::Vector2 max) {
     v.x = std::clamp(v.x, min.x, std::max(min.x, max.x));
     v.y = std::clamp(v.y, min.y, std::max(min.y, max.y));
+}
+
+bool Utils::GetIntersectPoint(engine::Vector2& pt, engine::Vector2 A, engine::Vector2 B, engine::Vector2 dir,
+                              engine::Vector2 centre, float radius) {
+    // The diameter across the direction of travel: where AB crosses it is the foot F, and the
+    // circle's edge lies half a chord back along dir.
+    const engine::Vector2 across{dir.y * radius, -dir.x * radius};
+    engine::Vector2 foot;
+    if (!GetIntersectPoint(A, B, centre + across, centre - across, foot)) return false;
+    const engine::Vector2 d = centre - foot;
+    const float half = std::sqrt(std::max(0.0f, radius * radius - (d.x * d.x + d.y * d.y)));
+    pt = foot - dir * half;
+    return true;
+}
+
+float Utils::DistanceSquared(engine::Vector2 p1, engine::Vector2 p2) {
+    const float dx = p1.x - p2.x, dy = p1.y - p2.y;
+    return dx * dx + dy * dy;
+}
+
+void Utils::Rotate(engine::Vector2& v, engine::Vector2 pivot, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float x = v.x - pivot.x, y = v.y - pivot.y;
+    v.x = pivot.x + c * x - s * y;
+    v.y = pivot.y + s * x + c * y;
 }
 
 void Utils::SetTickSourceForTesting(std::function<int64_t()> source) { TickSource() = std::move(source); }
