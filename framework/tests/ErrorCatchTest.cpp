@@ -50,14 +50,14 @@ TEST(ErrorCatchParseTest, LogLinesAndTracebacksBecomeNameReasonAndTrace) {
 
 TEST(ErrorCatchParseTest, StackTraceLinesAreShortenedToAssetPathsAndNoiseDropped) {
     const std::string raw =
-        "  Hall.Open (System.String name) (at C:\\Proj\\Assets\\Scripts\\Hall.cs:42)\n"
+        "  Hall.Open (string name) (at C:\\Proj\\Assets\\Scripts\\Hall.cs:42)\n"
         "\n"
         "System.Collections.Generic.List`1.ForEach ()\n"
         "Hall..ctor ()\n"
         "Hall.Tick () (at Assets/Scripts/Hall.cs:7)\n"
         "Lua.Call (at :3)\n";
     EXPECT_EQ(ErrorCatch::CleanStackTrace(raw),
-              "Hall.Open (System.String name) (at C.\\Proj\\Assets\\Scripts\\Hall.cs.42)\n"
+              "Hall.Open (string name) (at C.\\Proj\\Assets\\Scripts\\Hall.cs.42)\n"
               "Hall.Tick () (at Assets/Scripts/Hall.cs.7)\n"
               "Lua.Call (at .3)\n");
 }
