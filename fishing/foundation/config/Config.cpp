@@ -98,14 +98,9 @@ void Config::Init() {
     Current().reset();
     Current() = std::make_unique<Config>();
     Config& config = *Current();
-    for (const Step& step : Steps()) {
-        try {
-            (config.*step.run)();
-        } catch (const std::exception& e) {
-            engine::Debug::LogError("Config." + std::string(step.loader) + " failed: " + e.what());
-            throw;
-        }
-    }
+    // A failed step throws to the caller, which decides how to report it; the table and line
+    // are in the error.
+    for (const Step& step : Steps()) (config.*step.run)();
 }
 
 void Config::Reset() {
