@@ -1,5 +1,6 @@
 // The Lua host's hot paths: a call from C++ into the scripts' DispatchEvent with three
-// arguments (target: under 3 us), and the package loader's key table for 5,000 script assets
+// arguments (target: at most twice its anchor; the protected call alone costs about half the
+// anchor), and the package loader's key table for 5,000 script assets
 // (target: under 20 ms). Each has its anchor right after it: the same Lua call made with the
 // bare Lua API, and the same strings keyed into a plain map.
 #include <benchmark/benchmark.h>

@@ -1,5 +1,6 @@
 // Masking of log texts, which carry requests and server replies whole. Any text is masked
-// without harm; JSON stays JSON; a masked secret of the first key never shows in the clear.
+// without harm; JSON stays JSON; a secret under a secret key (any spelling, any value type)
+// never shows in the clear.
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
@@ -26,5 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                : nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const std::string request = R"({"token":")" + secret + R"(","x":)" + value + "}";
     FUZZ_EXPECT(LogMask::MaskSecrets(request).find(secret) == std::string::npos);
+    // The same secret under other spellings of a secret key, and as an array or object value.
+    for (const std::string& shaped :
+         {R"({"accessToken":[")" + secret + R"("],"x":)" + value + "}",
+          R"({"AuthorCode":{"v":")" + secret + R"("},"x":)" + value + "}",
+          R"({"x":)" + value + R"(,"jwt_token":")" + secret + R"("})"})
+        FUZZ_EXPECT(LogMask::MaskSecrets(shaped).find(secret) == std::string::npos);
     return 0;
 }

@@ -55,7 +55,12 @@ void HallWindowStep::Open() {
     auto* root = engine::GameObject::Create("UIRoot");
     auto* camera = engine::GameObject::Create("UICamera1");
     camera->transform()->SetParent(root->transform(), false);
-    camera->AddComponent<engine::Camera>();
+    // The UI camera is orthographic, as the hall's is: the windows stand at different depths
+    // (their sorting distances) and must still show at their canvas size.
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5.4f;
+    cam->farClipPlane = 5000;
     services::MJAsset::InitAsset();
     UIManager::Instance()->Init();
     UIManager::RegisterUIPath();

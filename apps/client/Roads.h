@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,17 @@ struct UpdateOptions {
     std::string contentUrl;
 };
 
+// `client table`: the table server (empty: the embedded stand-in), how long to keep the
+// heartbeat once seated, the user that enters.
+struct TableOptions {
+    std::string server;
+    double seconds = 10;
+    int64_t userId = 10001;
+};
+
 int RunDefaultRoad(const RunOptions& options);
+// Enters a fishing table and keeps its heartbeat; non-zero when it did not.
+int RunTableRoad(const RunOptions& options, const TableOptions& table);
 // Builds the package versions of a content folder; non-zero on failure.
 int RunPackRoad(const PackOptions& pack);
 // Brings the hall package up to the server's version; 0 once it is ready and verified.

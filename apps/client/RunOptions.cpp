@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "apps/client/FrameOutputs.h"
 #include "platform/core/Engine.h"
 
 namespace client {
@@ -17,6 +18,7 @@ double Now() {
 void FrameDriver::Frame() {
     if (fast_) {
         engine::Engine::Tick(1.0f / 60.0f);
+        FrameOutputs::AfterFrame();
         return;
     }
     double now = Now();
@@ -27,6 +29,7 @@ void FrameDriver::Frame() {
     if (nextAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextAt_ - now));
     nextAt_ += 1.0 / 60.0;
     engine::Engine::TickRealtime();
+    FrameOutputs::AfterFrame();
 }
 
 void Step(const std::string& text) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/client/Console.h"
+#include "apps/client/FrameOutputs.h"
 #include "apps/client/HallScriptsStep.h"
 #include "apps/client/Interrupt.h"
 #include "apps/client/NativeStep.h"
@@ -35,7 +36,8 @@ constexpr const char* kExitCodes =
 
 // The runner's options as typed, before they are checked.
 struct RunnerArgs {
-    std::string frames, data, appData, streamingAssets, settings, host;
+    std::string frames, data, appData, streamingAssets, settings, host, screenshot, screenshotFrames;
+    bool window = false;
     bool fast = false;
 };
 
@@ -45,7 +47,20 @@ struct RunnerOption {
     std::function<CLI::Option*(CLI::App&, RunnerArgs&)> add;
 };
 
-enum : unsigned { kFrames = 1, kFast = 2, kData = 4, kAppData = 8, kStreaming = 16, kSettings = 32, kHost = 64, kAll = 127 };
+enum : unsigned {
+    kFrames = 1,
+    kFast = 2,
+    kData = 4,
+    kAppData = 8,
+    kStreaming = 16,
+    kSettings = 32,
+    kHost = 64,
+    kScreenshot = 128,
+    kScreenshotFrames = 256,
+    kWindow = 512,
+    kOutputs = kScreenshot | kScreenshotFrames | kWindow,
+    kAll = 1023
+};
 
 const std::vector<RunnerOption>& RunnerOptionList() {
     static const std::vector<RunnerOption> list{
@@ -88,6 +103,22 @@ const std::vector<RunnerOption>& RunnerOptionList() {
              return app.add_option("--host", a.host, "The native host: desktop, or a JSON script of its answers")
                  ->type_name("desktop|FILE")
                  ->default_str("desktop");
+         }},
+        {kScreenshot, "--screenshot",
+         [](CLI::App& app, RunnerArgs& a) {
+             return app.add_option("--screenshot", a.screenshot, "Write PNGs of each camera's output (and the screen) into DIR")
+                 ->type_name("DIR")
+                 ->default_str("none");
+         }},
+        {kScreenshotFrames, "--screenshot-frames",
+         [](CLI::App& app, RunnerArgs& a) {
+             return app.add_option("--screenshot-frames", a.screenshotFrames, "Frames to capture with --screenshot")
+                 ->type_name("N,M,...")
+                 ->default_str("every " + std::to_string(client::FrameOutputs::kDefaultEvery) + "th frame");
+         }},
+        {kWindow, "--window",
+         [](CLI::App& app, RunnerArgs& a) {
+             return app.add_flag("--window", a.window, "Show the screen in a desktop window; closing it quits");
          }},
     };
     return list;
@@ -137,6 +168,7 @@ client::HallOptions g_hall;
 client::LoginOptions g_login;
 client::PackOptions g_pack;
 client::UpdateOptions g_update;
+client::TableOptions g_table;
 
 std::vector<Road> Roads() {
     std::vector<Road> roads;
@@ -152,7 +184,7 @@ std::vector<Road> Roads() {
          }});
     roads.push_back(
         {"hall", "Connect to the hall server, bind, keep the heartbeat, disconnect",
-         kData | kAppData | kStreaming | kSettings,
+         kData | kAppData | kStreaming | kSettings | kOutputs,
          [](CLI::App& app) {
              static std::string seconds = "10", userId = "10001";
              app.add_option("--server", g_hall.server, "HOST:PORT of the hall server")
@@ -170,8 +202,24 @@ std::vector<Road> Roads() {
          },
          [](const client::RunOptions& o) { return client::RunHallRoad(o, g_hall); }});
     roads.push_back(
-        {"login", "Log in as a guest, connect to the hall server, keep the heartbeat",
+        {"table", "Enter a fishing table, fire now and then, keep the heartbeat, leave",
          kData | kAppData | kStreaming | kSettings,
+         [](CLI::App& app) {
+             static std::string seconds = "10", userId = "10001";
+             app.add_option("--server", g_table.server, "HOST:PORT of the fishing table server")
+                 ->type_name("HOST:PORT")
+                 ->default_str("the embedded stand-in");
+             app.add_option("--seconds", seconds, "Seconds to keep the heartbeat at the table")->type_name("S")->default_str("10");
+             app.add_option("--user-id", userId, "The player's user id")->type_name("N")->default_str("10001");
+             return std::function<void()>([] {
+                 g_table.seconds = SecondsAtLeastZero("--seconds", seconds);
+                 g_table.userId = WholeAtLeast("--user-id", userId, 1);
+             });
+         },
+         [](const client::RunOptions& o) { return client::RunTableRoad(o, g_table); }});
+    roads.push_back(
+        {"login", "Log in as a guest, connect to the hall server, keep the heartbeat",
+         kData | kAppData | kStreaming | kSettings | kOutputs,
          [](CLI::App& app) {
              static std::string seconds = "10";
              app.add_option("--login-url", g_login.loginUrl, "Login service base URL (https, or http on a loopback host)")
@@ -226,6 +274,19 @@ client::RunOptions ApplyRunnerArgs(const RunnerArgs& a) {
     o.dataDir = a.data;
     o.settingsFile = a.settings;
     if (!a.host.empty()) o.host = a.host;
+    client::FrameOutputOptions outputs;
+    outputs.screenshotDir = a.screenshot;
+    outputs.window = a.window;
+    for (size_t at = 0; at < a.screenshotFrames.size();) {
+        size_t comma = a.screenshotFrames.find(',', at);
+        if (comma == std::string::npos) comma = a.screenshotFrames.size();
+        outputs.screenshotFrames.push_back(
+            static_cast<int>(WholeAtLeast("--screenshot-frames", a.screenshotFrames.substr(at, comma - at), 1)));
+        at = comma + 1;
+    }
+    if (!outputs.screenshotFrames.empty() && outputs.screenshotDir.empty())
+        throw SetupError("--screenshot-frames needs --screenshot DIR");
+    if (!client::FrameOutputs::Configure(outputs)) throw SetupError("the screenshots or the window cannot be set up");
     if (!a.settings.empty()) {
         std::error_code ec;
         if (!fs::is_regular_file(a.settings, ec)) throw SetupError("--settings: no such file: " + a.settings);

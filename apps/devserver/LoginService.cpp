@@ -32,6 +32,7 @@ constexpr ModeName kModes[] = {
     {LoginService::Mode::Stall, "stall"},       {LoginService::Mode::BadJson, "bad-json"},
     {LoginService::Mode::TokenOnly, "token-only"}, {LoginService::Mode::Info, "info"},
     {LoginService::Mode::Error, "error"},       {LoginService::Mode::Nothing, "nothing"},
+    {LoginService::Mode::Redirect, "redirect"},
 };
 
 // The form fields in the order they arrived (the service's own decoder).
@@ -99,7 +100,7 @@ struct LoginService::Impl {
     }
 
     // Runs under m. False when the request was held by Stall (the answer is then set).
-    bool Misbehave(Mode mode, std::unique_lock<std::mutex>& lock, httplib::Response& res) {
+    bool Misbehave(Mode mode, std::unique_lock<std::mutex>& lock, const httplib::Request& req, httplib::Response& res) {
         switch (mode) {
             case Mode::Fail:
                 res.status = 500;
@@ -112,6 +113,13 @@ struct LoginService::Impl {
                 return false;
             }
             case Mode::BadJson: res.set_content("{\"result\": {\"tcpsrv\": ", "application/json"); return false;
+            case Mode::Redirect: {
+                std::string path = req.path;
+                if (!path.empty() && path.front() == '/' && options.redirectTo.ends_with("/")) path.erase(0, 1);
+                res.status = options.redirectStatus;
+                res.set_header("Location", options.redirectTo + path);
+                return false;
+            }
             default: return true;
         }
     }
@@ -121,7 +129,7 @@ struct LoginService::Impl {
         std::unique_lock lock(m);
         requests.push_back(r);
         Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         for (const char* f : {"appId", "clientId", "imei", "uuid"}) {
             if (!Field(r.fields, f)) {
                 res.status = 400;
@@ -171,7 +179,7 @@ struct LoginService::Impl {
         std::unique_lock lock(m);
         requests.push_back(r);
         Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         for (const char* f : {"userId", "appId", "clientId", "prodId", "prodOrderId", "code"}) {
             if (!Field(r.fields, f)) {
                 res.status = 400;
@@ -189,7 +197,7 @@ struct LoginService::Impl {
         std::unique_lock lock(m);
         requests.push_back(Request{req.method, req.path, "", {}});
         Log(req.method + " " + req.path);
-        if (!Misbehave(options.mode, lock, res)) return;
+        if (!Misbehave(options.mode, lock, req, res)) return;
         json loc = options.mode == Mode::Nothing ? json::array({"中国"}) : json::array({"中国", options.city});
         res.set_content(json{{"loc", loc}}.dump(), "application/json");
     }
@@ -228,6 +236,12 @@ std::string LoginService::url() const { return "http://127.0.0.1:" + std::to_str
 void LoginService::SetMode(Mode mode) {
     std::lock_guard lock(impl_->m);
     impl_->options.mode = mode;
+}
+
+void LoginService::SetRedirect(std::string to, int status) {
+    std::lock_guard lock(impl_->m);
+    impl_->options.redirectTo = std::move(to);
+    impl_->options.redirectStatus = status;
 }
 
 void LoginService::SetHall(std::string host, int port) {

@@ -31,6 +31,7 @@ public:
         Info,       // every login reply holds only an info text
         Error,      // every login reply carries an error
         Nothing,    // every login reply has an empty result; the city reply a one-element loc
+        Redirect,   // every request answers redirectStatus with Location redirectTo + its path
     };
 
     struct Options {
@@ -38,6 +39,8 @@ public:
         int hallPort = 0;
         Mode mode = Mode::Normal;
         std::string city = "杭州";
+        std::string redirectTo = "http://login.elsewhere.test/";
+        int redirectStatus = 307;
         std::function<void(const std::string&)> log;  // one line per request, when set
     };
 
@@ -63,6 +66,8 @@ public:
     std::string url() const;
 
     void SetMode(Mode mode);
+    // Where Redirect sends requests (a base URL ending in '/') and with which 3xx status.
+    void SetRedirect(std::string to, int status = 307);
     void SetHall(std::string host, int port);
     // Answers every request held by Stall now (with 503).
     void ReleaseStalled();

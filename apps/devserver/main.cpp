@@ -12,6 +12,7 @@
 #include "apps/devserver/ContentServer.h"
 #include "apps/devserver/HallServer.h"
 #include "apps/devserver/LoginService.h"
+#include "apps/devserver/TableServer.h"
 
 namespace {
 std::atomic<bool> g_stop{false};
@@ -36,7 +37,12 @@ int main(int argc, char** argv) {
     std::string loginMode = "normal";
     app.add_option("--login-port", loginPort, "Also serve the stand-in login service on this port (0: a free one)")
         ->check(CLI::Range(0, 65535));
-    app.add_option("--login-mode", loginMode, "normal, fail, stall, bad-json, token-only, info, error or nothing");
+    app.add_option("--login-mode", loginMode,
+                   "normal, fail, stall, bad-json, token-only, info, error, nothing or redirect");
+    std::string loginRedirect;
+    app.add_option("--login-redirect", loginRedirect,
+                   "With --login-mode redirect: the base URL every request is sent to with a 307 "
+                   "(default http://login.elsewhere.test/)");
     std::string contentDir, contentFault = "none", contentFaultFile;
     int contentPort = 0, contentFaultCount = 0;
     app.add_option("--content-dir", contentDir, "Also serve this folder as a content server (with Range support)")
@@ -47,7 +53,17 @@ int main(int argc, char** argv) {
     app.add_option("--content-fault-count", contentFaultCount,
                    "Requests the fault applies to (0: all of them with a file, else the next N)")
         ->check(CLI::NonNegativeNumber);
+    int tablePort = -1;
+    std::string tableFault = "normal";
+    app.add_option("--table-port", tablePort, "Also serve the stand-in fishing table server on this port (0: a free one)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--table-fault", tableFault, "normal, close, silent, garbage, split, bad-payload or short-binary");
     CLI11_PARSE(app, argc, argv);
+    devserver::TableServer::Options tableOptions;
+    if (!devserver::TableServer::ParseFault(tableFault, tableOptions.fault)) {
+        std::fprintf(stderr, "devserver: unknown --table-fault \"%s\"\n", tableFault.c_str());
+        return 2;
+    }
     devserver::ContentServer::Fault fault;
     if (!devserver::ContentServer::ParseFault(contentFault, fault)) {
         std::fprintf(stderr, "devserver: unknown --content-fault \"%s\"\n", contentFault.c_str());
@@ -58,6 +74,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "devserver: unknown --login-mode \"%s\"\n", loginMode.c_str());
         return 2;
     }
+    if (!loginRedirect.empty()) loginOptions.redirectTo = loginRedirect;
 
     devserver::HallServer::Options options;
     if (!devserver::HallServer::ParseReply(reply, options.reply)) {
@@ -109,11 +126,28 @@ int main(int argc, char** argv) {
         std::printf("devserver: content server at %s serving %s\n", content->url().c_str(), contentDir.c_str());
         std::fflush(stdout);
     }
+    std::unique_ptr<devserver::TableServer> table;
+    if (tablePort >= 0) {
+        tableOptions.log = [](const std::string& line) {
+            std::printf("devserver: table: %s\n", line.c_str());
+            std::fflush(stdout);
+        };
+        table = std::make_unique<devserver::TableServer>(tableOptions);
+        try {
+            table->Start(static_cast<uint16_t>(tablePort));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "devserver: table server: %s\n", e.what());
+            return 1;
+        }
+        std::printf("devserver: table server at 127.0.0.1:%d (%s)\n", table->port(), tableFault.c_str());
+        std::fflush(stdout);
+    }
     auto start = std::chrono::steady_clock::now();
     while (!g_stop.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (seconds > 0 && std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(seconds)) break;
     }
+    if (table) table->Stop();
     if (content) content->Stop();
     if (login) login->Stop();
     server.Stop();

@@ -1,7 +1,9 @@
 #pragma once
 // One plain object per class, created on first read under a lock. The instance is shared: a
 // caller that holds it keeps it alive after Destory clears the slot, and the next read creates a
-// fresh one. Safe to read from any thread.
+// fresh one. Safe to read from any thread. The slot is never destroyed: an instance still held
+// at exit is not torn down by static destructors (in whatever order they run), only by
+// Destory or an engine reset.
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -16,13 +18,13 @@ public:
     virtual ~Singleton() = default;
 
     static std::shared_ptr<T> Instance() {
-        auto p = s_instance.load(std::memory_order_acquire);
+        auto p = Slot().load(std::memory_order_acquire);
         if (p) return p;
         std::lock_guard lock(SyncLock());
-        p = s_instance.load(std::memory_order_acquire);
+        p = Slot().load(std::memory_order_acquire);
         if (!p) {
             p = std::make_shared<T>();
-            s_instance.store(p, std::memory_order_release);
+            Slot().store(p, std::memory_order_release);
         }
         return p;
     }
@@ -30,14 +32,14 @@ public:
     // The setter: stores the given object as the instance.
     static void SetInstance(std::shared_ptr<T> instance) {
         SyncLock();  // registers the reset hook
-        s_instance.store(std::move(instance), std::memory_order_release);
+        Slot().store(std::move(instance), std::memory_order_release);
     }
 
     // Clears the slot; the object itself lives on while someone holds it.
-    virtual void Destory() { s_instance.store(nullptr, std::memory_order_release); }
-    static void DestorySingle() { s_instance.store(nullptr, std::memory_order_release); }
+    virtual void Destory() { Slot().store(nullptr, std::memory_order_release); }
+    static void DestorySingle() { Slot().store(nullptr, std::memory_order_release); }
 
-    static bool HasInstance() { return s_instance.load(std::memory_order_acquire) != nullptr; }
+    static bool HasInstance() { return Slot().load(std::memory_order_acquire) != nullptr; }
 
 private:
     static std::mutex& SyncLock() {
@@ -46,7 +48,10 @@ private:
         (void)hooked;
         return m;
     }
-    static inline std::atomic<std::shared_ptr<T>> s_instance;
+    static std::atomic<std::shared_ptr<T>>& Slot() {
+        static auto& slot = *new std::atomic<std::shared_ptr<T>>();
+        return slot;
+    }
 };
 
 }  // namespace framework

@@ -185,8 +185,10 @@ struct Bus {
     std::vector<EventInfo> infos;  // main thread only
 };
 
+// Never destroyed: listeners (objects, single instances, other threads) may still call in
+// while the process exits; Reset and ClearAllEvent empty it.
 inline Bus& TheBus() {
-    static Bus b;
+    static Bus& b = *new Bus;
     return b;
 }
 

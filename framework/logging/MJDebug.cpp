@@ -265,15 +265,8 @@ const char* MJDebug::CategoryName(Category c) {
 std::string MJDebug::GetInfoMsg(std::string_view msg, const engine::Args& args) {
     if (msg.find("{0}") != std::string_view::npos) {
         if (args.empty()) return std::string(msg);
-        // A log line never loses an argument: one that no item placed follows the text.
-        std::vector<bool> used;
-        std::string out = FormatComposite(msg, args, &used);
-        for (size_t i = 0; i < args.size(); ++i)
-            if (!used[i]) {
-                out += ',';
-                out += args[i].ToString();
-            }
-        return out;
+        // The formatted text alone: an argument no item names is not shown.
+        return FormatComposite(msg, args);
     }
     if (args.empty()) return std::string(msg);
     return std::string(msg) + engine::JoinArgs(args, ",");

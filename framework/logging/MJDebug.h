@@ -39,8 +39,9 @@ public:
     static void LogErrorFormat(std::string_view msg, const engine::Args& args = {}) { LogError(msg, args); }
     static void LogLogic(Category category, std::string_view msg, const engine::Object* context, bool isAsync);
 
-    // "{0}" in msg: composite formatting, and any argument that no item placed follows the text,
-    // each after a ","; otherwise msg followed by the arguments joined with ",".
+    // "{0}" in msg: msg formatted by composite formatting (an argument no item names is not
+    // shown: "v={0}" with 1 and 2 gives "v=1"); otherwise msg followed by the arguments joined
+    // with ",".
     static std::string GetInfoMsg(std::string_view msg, const engine::Args& args);
 
     static constexpr size_t kDefaultBufferBytes = 4u << 20;

@@ -90,7 +90,7 @@ TEST_F(MJDebugTest, MessageText) {
     EXPECT_EQ(MJDebug::GetInfoMsg("plain", {}), "plain");
 }
 
-TEST_F(MJDebugTest, ALogLineNeverLosesItsArguments) {
+TEST_F(MJDebugTest, ALoneBraceLosesNoItemAndUnnamedArgumentsAreNotShown) {
     struct Case {
         const char* msg;
         engine::Args args;
@@ -99,11 +99,13 @@ TEST_F(MJDebugTest, ALogLineNeverLosesItsArguments) {
     const Case cases[] = {
         {"send {\"cmd\":{0}} to {1}", {Value(5), Value("hall")}, "send {\"cmd\":5} to hall"},
         {"lone { before {0}", {Value("x")}, "lone { before x"},
-        {"{0} and more", {Value(1), Value(2), Value(3)}, "1 and more,2,3"},
-        {"{0} {1", {Value(1), Value(2)}, "1 {1,2"},
-        {"{0} {5}", {Value(1), Value(2)}, "1 {5},2"},
+        {"{0} and more", {Value(1), Value(2), Value(3)}, "1 and more"},
+        {"v={0}", {Value(1), Value(2)}, "v=1"},
+        {"{0} {1", {Value(1), Value(2)}, "1 {1"},
+        {"{0} {5}", {Value(1), Value(2)}, "1 {5}"},
         {"{1} {0}", {Value(1), Value(2)}, "2 1"},
-        {"{0} {0}", {Value(7), Value(8)}, "7 7,8"},
+        {"{0} {0}", {Value(7), Value(8)}, "7 7"},
+        {"{ {0} {", {Value(7), Value(8)}, "{ 7 {"},
         {"no item, {1}", {Value(1), Value(2)}, "no item, {1}1,2"},
     };
     for (auto& c : cases) EXPECT_EQ(MJDebug::GetInfoMsg(c.msg, c.args), c.out) << c.msg;
@@ -326,6 +328,42 @@ TEST(LogMaskTest, DeepOrBrokenJsonIsMaskedAsText) {
         EXPECT_NE(masked.find(R"("token":"DE***42")"), std::string::npos) << c.what;
         EXPECT_EQ(masked.size(), c.text.size() - 5) << c.what;  // only the value changed
     }
+}
+
+TEST(LogMaskTest, SecretKeysAreFoundByWordInAnyCaseWhateverTheValue) {
+    struct Case {
+        std::string text;
+        const char* secret;  // must not survive
+        const char* kept;    // must survive
+    };
+    const Case cases[] = {
+        {R"({"token":["TOKENPART1","TOKENPART2"],"x":1})", "TOKENPART", R"("x":1)"},
+        {R"({"authorCode":{"code":"AUTHORSECRET1"},"x":1})", "AUTHORSECRET1", R"("x":1)"},
+        {R"({"AuthorCode":"AUTHORSECRET2"})", "AUTHORSECRET2", "AuthorCode"},
+        {R"({"Token":"TOKENSECRET3"})", "TOKENSECRET3", "Token"},
+        {R"({"accessToken":"TOKENSECRET4"})", "TOKENSECRET4", "accessToken"},
+        {R"({"jwt_token":"JWTSECRET5555"})", "JWTSECRET5555", "jwt_token"},
+        {R"({"JWT":"JWTSECRET6666"})", "JWTSECRET6666", "JWT"},
+        {R"({"user":{"PASSWORD":"PASSSECRET77"}})", "PASSSECRET77", "user"},
+        {R"({"client_secret":true,"userPwd":12345678901})", "12345678901", "client_secret"},
+        {R"([{"author_code":["AUTHORSECRET8"]}])", "AUTHORSECRET8", "author_code"},
+        {R"({"tokenizer":"plain","monkey":"banana","authority":"shown"})", "", "shown"},
+        // Loose text: the same words, any case, bracketed values whole.
+        {R"(cmd {"Token":["LOOSESECRET1"], "x":1)", "LOOSESECRET1", R"("x":1)"},
+        {R"(cmd {"authorCode":{"a":"LOOSESECRET2"}, "x":1)", "LOOSESECRET2", R"("x":1)"},
+        {"accessToken=LOOSESECRET3&jwt_token=LOOSESECRET4&x=1", "LOOSESECRET", "&x=1"},
+        {"AUTHORCODE: LOOSESECRET5, x", "LOOSESECRET5", ", x"},
+    };
+    for (const auto& c : cases) {
+        const std::string masked = framework::LogMask::MaskSecrets(c.text);
+        if (*c.secret) {
+            EXPECT_EQ(masked.find(c.secret), std::string::npos) << c.text << " -> " << masked;
+        }
+        EXPECT_NE(masked.find(c.kept), std::string::npos) << c.text << " -> " << masked;
+    }
+    EXPECT_EQ(framework::LogMask::MaskSecrets(R"({"tokenizer":"plain","monkey":"banana"})"),
+              R"({"tokenizer":"***","monkey":"banana"})")
+        << "a word holding token counts; key only as a whole word";
 }
 
 TEST(LogMaskTest, SecretsAreMasked) {

@@ -26,6 +26,7 @@
 #include "platform/core/Transform.h"
 #include "platform/native/NativeLayer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tween.h"
@@ -613,6 +614,21 @@ std::array<int, 2> Util::liuhaiScaler(UIBase* ui, int OldMove, int is_rightmove)
         return {0, 0};
     }
     return {0, is_rightmove};
+}
+
+}  // namespace framework
+
+
+namespace framework {
+
+
+engine::MaterialPropertyBlock& Util::PropertyBlock() {
+    static engine::MaterialPropertyBlock* b = [] {
+        auto* p = new engine::MaterialPropertyBlock;
+        engine::Engine::AddResetHook([p] { p->Clear(); });
+        return p;
+    }();
+    return *b;
 }
 
 }  // namespace framework

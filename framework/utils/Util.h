@@ -18,6 +18,7 @@
 
 namespace engine {
 class GameObject;
+class MaterialPropertyBlock;
 class Transform;
 }  // namespace engine
 
@@ -188,6 +189,8 @@ public:
     static void saveRecord(std::function<void()> = nullptr) {}
     static void ExportVideoRecord(const std::string&, std::function<void()> = nullptr) {}
     static void resetShader(engine::GameObject*) {}
+    // The one property block the clip components share (emptied by an engine reset).
+    static engine::MaterialPropertyBlock& PropertyBlock();
 };
 
 }  // namespace framework

@@ -10,6 +10,7 @@
 // A texture property names a texture asset of the same bundle.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -54,12 +55,20 @@ public:
 
     const std::map<std::string, Property, std::less<>>& properties() const { return properties_; }
 
+    // Shader keywords: switches a pass reads to pick a variant of its work.
+    void EnableKeyword(std::string_view k) { keywords_.emplace(k); }
+    void DisableKeyword(std::string_view k) {
+        if (auto it = keywords_.find(k); it != keywords_.end()) keywords_.erase(it);
+    }
+    bool IsKeywordEnabled(std::string_view k) const { return keywords_.find(k) != keywords_.end(); }
+
 private:
     void Set(std::string_view name, Property p);
     const Property* Find(std::string_view name) const;
 
     std::string shader_;
     std::map<std::string, Property, std::less<>> properties_;
+    std::set<std::string, std::less<>> keywords_;
 };
 
 }  // namespace engine

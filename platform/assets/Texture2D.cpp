@@ -6,6 +6,7 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #if defined(__clang__)
@@ -30,6 +31,30 @@ bool Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
     return false;
 }
+
+// stb's JPEG reader trusts a Huffman table's code counts: more than 256 codes in one table write
+// past its arrays. Every DHT segment is checked first (a marker byte pair FF C4 anywhere: in
+// entropy-coded data FF is always followed by 00 or a restart marker).
+bool JpegTablesSafe(std::span<const uint8_t> d) {
+    if (d.size() < 2 || d[0] != 0xFF || d[1] != 0xD8) return true;  // not a JPEG
+    for (size_t i = 2; i + 3 < d.size(); ++i) {
+        if (d[i] != 0xFF || d[i + 1] != 0xC4) continue;
+        size_t len = (size_t(d[i + 2]) << 8) | d[i + 3];
+        if (len < 2) return false;
+        size_t p = i + 4;
+        const size_t end = std::min(d.size(), i + 2 + len);
+        len -= 2;
+        while (len > 0) {
+            if (len < 17 || p + 17 > end) return false;
+            size_t n = 0;
+            for (size_t k = 1; k <= 16; ++k) n += d[p + k];
+            if (n > 256 || 17 + n > len) return false;
+            p += 17 + n;
+            len -= 17 + n;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, std::string name) : Object(std::move(name)) {
@@ -42,11 +67,12 @@ Texture2D::Texture2D(int width, int height, std::string name) : Object(std::move
 bool Texture2D::LoadImage(std::span<const uint8_t> encoded, std::string* error) {
     if (encoded.empty()) return Fail(error, "image: no bytes");
     if (encoded.size() > size_t(INT_MAX)) return Fail(error, "image: file too large");
+    if (!JpegTablesSafe(encoded)) return Fail(error, "image: a JPEG Huffman table is malformed");
     int w = 0, h = 0, comp = 0;
     const auto* data = encoded.data();
     const int len = int(encoded.size());
     if (!stbi_info_from_memory(data, len, &w, &h, &comp))
-        return Fail(error, std::string("image: not a PNG stb can read (") + stbi_failure_reason() + ")");
+        return Fail(error, std::string("image: not a PNG or JPEG stb can read (") + stbi_failure_reason() + ")");
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels)
         return Fail(error, "image: " + std::to_string(w) + "x" + std::to_string(h) + " is over the size bound");
     stbi_set_flip_vertically_on_load_thread(1);  // bottom row first

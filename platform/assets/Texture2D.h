@@ -1,6 +1,6 @@
 #pragma once
 // A texture is a pixel buffer on the CPU: width x height pixels of RGBA8, rows from the bottom up
-// (row 0 is the bottom row, as texture coordinates and sprite rects count). PNG files are
+// (row 0 is the bottom row, as texture coordinates and sprite rects count). PNG and JPEG files are
 // decoded through stb_image. Decoding is bounded: an image wider or taller than kMaxSide, or with
 // more than kMaxPixels pixels, is refused before any pixel memory is taken.
 #include <cstdint>

@@ -14,13 +14,16 @@
 namespace engine {
 namespace detail {
 
+// The world and its clock are never destroyed: static destructors run in the reverse order of
+// construction, and the world is built before the buses and states its objects call into, so
+// objects dying at exit would call into what is gone. Engine::Reset is their tear-down.
 ClockState& Clock() {
-    static ClockState c;
+    static ClockState& c = *new ClockState;
     return c;
 }
 
 World& TheWorld() {
-    static World w;
+    static World& w = *new World;
     return w;
 }
 

@@ -41,6 +41,12 @@ public:
 
     // Back to a clean engine: every object destroyed without callbacks, routines dropped, time
     // zeroed, the reset hooks run (singletons, buses and other process state register one).
+    // It is the one tear-down of the process-wide instances, in this order: routines; every
+    // object (the loaded scenes, then the persistent one); the frame lists, pending destroys,
+    // callbacks and the main-thread queue; the clock; the log capture; then the reset hooks in
+    // the order they were registered. Static destructors never tear down the world, the bus or
+    // the single instances, so leaving the process with the engine alive (an exit anywhere, a
+    // return from main) calls into nothing that is already gone.
     static void Reset();
     // Thread-safe: hooks register from static initialisers, which may run on any thread.
     static void AddResetHook(std::function<void()> hook);

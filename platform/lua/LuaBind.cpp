@@ -26,6 +26,11 @@ struct OverloadSet {
 constexpr const char* kOverloadsMeta = "engine.overloads";
 constexpr const char* kBoxMeta = "engine.box";
 constexpr const char* kClassCall = "engine.classcall";
+// What getmetatable answers for our userdata and class tables: scripts never reach the
+// metatables themselves, so they can neither call a finaliser nor change a method table.
+constexpr const char* kLocked = "locked";
+// The key that marks a box metatable: a light userdata, which no script can make.
+const char kBoxKey = 0;
 
 std::mutex& RegistryLock() {
     static std::mutex m;
@@ -69,28 +74,44 @@ int RunOverloads(lua_State* L, OverloadSet& set, char* msg, size_t cap) noexcept
 // destructor, so the Lua error raised here unwinds nothing of C++.
 int Dispatch(lua_State* L) {
     char msg[4096];
-    auto* set = static_cast<OverloadSet*>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto* set = *static_cast<OverloadSet**>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (!set) {
+        lua_pushliteral(L, "a bound function called after its state closed");
+        return lua_error(L);
+    }
     const int r = RunOverloads(L, *set, msg, sizeof msg);
     if (r >= 0) return r;
     lua_pushstring(L, msg);
     return lua_error(L);
 }
 
+// The set lives behind a pointer in its userdata, so a second finaliser call finds null.
 int GcOverloads(lua_State* L) {
-    static_cast<OverloadSet*>(lua_touserdata(L, 1))->~OverloadSet();
+    if (lua_type(L, 1) != LUA_TUSERDATA || lua_rawlen(L, 1) != sizeof(OverloadSet*)) return 0;
+    auto** slot = static_cast<OverloadSet**>(lua_touserdata(L, 1));
+    delete *slot;
+    *slot = nullptr;
     return 0;
 }
 
+// Runs once per box: the box is emptied, never destroyed in place, so a repeated call (or one
+// on a foreign userdata) finds nothing to free.
 int GcBox(lua_State* L) {
-    auto* b = static_cast<Box*>(lua_touserdata(L, 1));
-    if (b->owned && b->ptr && b->info && b->info->destroy) b->info->destroy(b->ptr);
-    b->~Box();
+    Box* b = ToBox(L, 1);
+    if (!b || !b->info) return 0;
+    if (b->owned && b->ptr && b->info->destroy) b->info->destroy(b->ptr);
+    b->ptr = nullptr;
+    b->info = nullptr;
+    b->owned = false;
+    b->life.reset();
+    b->keep.reset();
     return 0;
 }
 
 int BoxToString(lua_State* L) {
-    auto* b = static_cast<Box*>(lua_touserdata(L, 1));
-    if (b->life && !b->life->object.load()) lua_pushfstring(L, "%s (destroyed)", b->info->name.c_str());
+    Box* b = ToBox(L, 1);
+    if (!b || !b->info) lua_pushliteral(L, "(finalised object)");
+    else if (b->life && !b->life->object.load()) lua_pushfstring(L, "%s (destroyed)", b->info->name.c_str());
     else if (b->info->toObject) lua_pushfstring(L, "%s (%s)", b->info->toObject(b->ptr)->name().c_str(), b->info->name.c_str());
     else lua_pushfstring(L, "%s: %p", b->info->name.c_str(), b->ptr);
     return 1;
@@ -107,19 +128,22 @@ int BoxEq(lua_State* L) {
 OverloadSet* SetAt(lua_State* L, int idx) {
     if (lua_tocfunction(L, idx) != &Dispatch) return nullptr;
     if (!lua_getupvalue(L, idx, 1)) return nullptr;
-    auto* set = static_cast<OverloadSet*>(lua_touserdata(L, -1));
+    auto* set = *static_cast<OverloadSet**>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     return set;
 }
 
 void PushOverloadsWith(lua_State* L, std::string name, std::vector<Invoker> invokers, int upvalues) {
     CheckStack(L, 4);
-    void* mem = lua_newuserdatauv(L, sizeof(OverloadSet), 0);
-    new (mem) OverloadSet{std::move(name), std::move(invokers)};
+    auto** slot = static_cast<OverloadSet**>(lua_newuserdatauv(L, sizeof(OverloadSet*), 0));
+    *slot = nullptr;
     if (luaL_newmetatable(L, kOverloadsMeta)) {
         lua_pushcfunction(L, &GcOverloads);
         lua_setfield(L, -2, "__gc");
+        lua_pushstring(L, kLocked);
+        lua_setfield(L, -2, "__metatable");
     }
+    *slot = new OverloadSet{std::move(name), std::move(invokers)};
     lua_setmetatable(L, -2);
     if (upvalues > 0) lua_insert(L, -1 - upvalues);  // the set becomes upvalue 1
     lua_pushcclosure(L, &Dispatch, 1 + upvalues);
@@ -132,8 +156,10 @@ void SetBoxMetaFields(lua_State* L) {
     lua_setfield(L, -2, "__tostring");
     lua_pushcfunction(L, &BoxEq);
     lua_setfield(L, -2, "__eq");
+    lua_pushstring(L, kLocked);
+    lua_setfield(L, -2, "__metatable");
     lua_pushboolean(L, 1);
-    lua_setfield(L, -2, "__box");
+    lua_rawsetp(L, -2, &kBoxKey);
 }
 
 void PushClassMetatable(lua_State* L, const ClassInfo& info) {
@@ -196,9 +222,9 @@ void PushOverloads(lua_State* L, std::string name, std::vector<Invoker> invokers
 }
 
 Box* ToBox(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
-    lua_pushliteral(L, "__box");
-    lua_rawget(L, -2);
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(Box) || !lua_getmetatable(L, idx))
+        return nullptr;
+    lua_rawgetp(L, -1, &kBoxKey);
     const bool isBox = lua_toboolean(L, -1);
     lua_pop(L, 2);
     return isBox ? static_cast<Box*>(lua_touserdata(L, idx)) : nullptr;
@@ -352,6 +378,8 @@ ClassTables OpenClass(LuaState& lua, const std::string& name, const ClassInfo& i
             lua_setfield(L, LUA_REGISTRYINDEX, kClassCall);
         }
         lua_setfield(L, -2, "__call");
+        lua_pushstring(L, kLocked);
+        lua_setfield(L, -2, "__metatable");
         lua_setmetatable(L, -2);
         lua_getmetatable(L, -1);
     }

@@ -85,6 +85,27 @@ Args LuaRef::Call(const Args& args) const {
     return out;
 }
 
+void LuaRef::CallDiscarding(std::string_view first, const Args& args) const {
+    lua_State* L = StateOrThrow("call");
+    const auto& life = core_->life();
+    if (life->hasPending.load(std::memory_order_acquire)) life->DrainPending();
+    const int base = lua_gettop(L);
+    const int nargs = static_cast<int>(args.size()) + 1;
+    CheckStack(L, nargs + 4);
+    // The handler goes below the function, so nothing needs moving around the call.
+    lua_pushcfunction(L, &TracebackHandler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core_->ref());
+    lua_pushlstring(L, first.data(), first.size());
+    try {
+        PushArgsInRoom(L, args);
+    } catch (...) {
+        lua_settop(L, base);
+        throw;
+    }
+    if (lua_pcall(L, nargs, 0, base + 1) != LUA_OK) ThrowCallError(L, base);
+    lua_settop(L, base);
+}
+
 lua_State* LuaRef::PushField(std::string_view key) const {
     lua_State* L = StateOrThrow("field read");
     if (!isTable()) throw LuaError("lua: field read of a " + core_->ToString() + " value");

@@ -63,6 +63,9 @@ public:
     // its results. Throws LuaError with the script's message and traceback, or when the state
     // is closed or the reference is empty.
     Args Call(const Args& args = {}) const;
+    // The same call with first as the first argument before args, its results dropped: for hot
+    // paths, which then copy no arguments and collect no results.
+    void CallDiscarding(std::string_view first, const Args& args) const;
     // A field of a table (raw read), as a reference; empty when absent.
     LuaRef Get(std::string_view key) const;
     // A field of a table (raw read), as a value.

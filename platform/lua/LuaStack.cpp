@@ -103,9 +103,22 @@ void PushValue(lua_State* L, const Value& v) {
     }
 }
 
+void PushArgsInRoom(lua_State* L, const Args& args) {
+    for (const auto& a : args) {
+        switch (a.kind()) {
+            case Value::Kind::Nil: lua_pushnil(L); break;
+            case Value::Kind::Bool: lua_pushboolean(L, a.AsBool()); break;
+            case Value::Kind::Int: lua_pushinteger(L, a.AsInt()); break;
+            case Value::Kind::Double: lua_pushnumber(L, a.AsDouble()); break;
+            case Value::Kind::String: lua_pushlstring(L, a.AsString().data(), a.AsString().size()); break;
+            default: PushValue(L, a); break;  // checks for the room it needs beyond its slot
+        }
+    }
+}
+
 void PushArgs(lua_State* L, const Args& args) {
     CheckStack(L, static_cast<int>(args.size()) + 2);
-    for (const auto& a : args) PushValue(L, a);
+    PushArgsInRoom(L, args);
 }
 
 Value ToValue(lua_State* L, int idx) {

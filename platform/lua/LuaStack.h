@@ -18,6 +18,8 @@ namespace engine {
 
 void PushValue(lua_State* L, const Value& v);
 void PushArgs(lua_State* L, const Args& args);
+// PushArgs for a caller that made room for one slot per argument already.
+void PushArgsInRoom(lua_State* L, const Args& args);
 Value ToValue(lua_State* L, int idx);
 // Ensures room for n more values; throws when the stack cannot grow.
 void CheckStack(lua_State* L, int n);
@@ -25,6 +27,10 @@ void CheckStack(lua_State* L, int n);
 // nresults results (LUA_MULTRET: all). Throws LuaError with the stack restored to below the
 // function.
 void ProtectedCall(lua_State* L, int nargs, int nresults);
+// The message handler ProtectedCall uses: the error text with a traceback.
+int TracebackHandler(lua_State* L);
+// The error of a failed protected call (on top of the stack) as LuaError, the stack set to base.
+[[noreturn]] void ThrowCallError(lua_State* L, int base);
 // The Lua type name of the value at idx, for messages.
 const char* TypeNameAt(lua_State* L, int idx);
 

@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <lua.hpp>
 
+#include "platform/core/Application.h"
 #include "platform/core/MonoBehaviour.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaLife.h"
@@ -34,19 +38,111 @@ int Panic(lua_State* L) {
     std::abort();
 }
 
-// Text-only loads and no way out to processes or native libraries.
+// Text-only loads and no way out to processes, native libraries, the process's exit or the
+// debug library (it reaches upvalues and metatables the sandbox relies on); a traceback is all
+// scripts need of it.
 constexpr const char* kSandbox = R"lua(
 local rawload, rawloadfile = load, loadfile
 load = function(chunk, name, _, ...) return rawload(chunk, name, "t", ...) end
 loadfile = function(file, _, ...) return rawloadfile(file, "t", ...) end
 dofile = function(file) local f = assert(loadfile(file)); return f() end
 os.execute = nil
+os.exit = nil
+os.tmpname = nil
 io.popen = nil
+debug = { traceback = debug.traceback }
+package.loaded.debug = debug
 package.loadlib = nil
 package.cpath = ""
 local preload = package.searchers[1]
 package.searchers = { preload }
 )lua";
+
+namespace fs = std::filesystem;
+
+bool Inside(const fs::path& path, const std::string& root) {
+    if (root.empty()) return false;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::absolute(root, ec), ec);
+    if (ec || base.empty()) return false;
+    auto p = path.begin();
+    for (auto b = base.begin(); b != base.end(); ++b, ++p) {
+        if (b->empty()) continue;  // the trailing separator of a folder
+        if (p == path.end() || *p != *b) return false;
+    }
+    return true;
+}
+
+// Whether a script may touch the file at path: only inside the app's folders (persistent data,
+// which holds the temporary folder, and the app package). Links and ".." are resolved first.
+bool AllowedFile(const char* path) {
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) return false;
+    return Inside(full, Application::persistentDataPath()) || Inside(full, Application::dataPath()) ||
+           Inside(full, Application::streamingAssetsPath());
+}
+
+// Decides whether the call may go on; on refusal writes why into msg. The C++ objects of the
+// check live and die here, away from the frame that raises the Lua error.
+bool CheckPaths(lua_State* L, const char* fname, int count, char* msg, size_t cap) noexcept {
+    for (int i = 1; i <= count; ++i) {
+        if (lua_type(L, i) != LUA_TSTRING) {
+            // io.lines/io.input/io.output take a file handle or nothing; the others a name.
+            if (std::strncmp(fname, "io.", 3) == 0 && std::strcmp(fname, "io.open") != 0) continue;
+            std::snprintf(msg, cap, "%s: a file name is required", fname);
+            return false;
+        }
+        const char* path = lua_tostring(L, i);
+        bool ok = false;
+        try {
+            ok = std::strlen(path) == lua_rawlen(L, i) && AllowedFile(path);
+        } catch (...) {
+            ok = false;
+        }
+        if (!ok) {
+            std::snprintf(msg, cap, "%s: '%s' is outside the app's folders", fname, path);
+            return false;
+        }
+    }
+    return true;
+}
+
+// upvalue 1: the library function, 2: its name, 3: how many leading arguments are paths.
+int GuardedFileCall(lua_State* L) {
+    char msg[1200];
+    const char* fname = lua_tostring(L, lua_upvalueindex(2));
+    const int count = static_cast<int>(lua_tointeger(L, lua_upvalueindex(3)));
+    if (!CheckPaths(L, fname, count, msg, sizeof msg)) {
+        lua_pushstring(L, msg);
+        return lua_error(L);
+    }
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void GuardFiles(lua_State* L) {
+    struct Entry {
+        const char* table;
+        const char* name;
+        int paths;
+    } entries[] = {{"io", "open", 1},   {"io", "lines", 1},  {"io", "input", 1}, {"io", "output", 1},
+                   {"os", "remove", 1}, {"os", "rename", 2}, {nullptr, "loadfile", 1}};
+    for (const auto& e : entries) {
+        if (e.table) lua_getglobal(L, e.table);
+        else lua_pushglobaltable(L);
+        lua_getfield(L, -1, e.name);
+        const std::string full = e.table ? std::string(e.table) + "." + e.name : std::string(e.name);
+        lua_pushstring(L, full.c_str());
+        lua_pushinteger(L, e.paths);
+        lua_pushcclosure(L, &GuardedFileCall, 3);
+        lua_setfield(L, -2, e.name);
+        lua_pop(L, 1);
+    }
+}
 
 }  // namespace
 
@@ -69,6 +165,7 @@ LuaState::LuaState() : life_(std::make_shared<LuaLife>()) {
     *static_cast<LuaState**>(lua_getextraspace(L_)) = this;
     luaL_openlibs(L_);
     life_->L.store(L_);
+    GuardFiles(L_);
     DoString(kSandbox, "=sandbox");
 }
 
@@ -80,26 +177,29 @@ LuaState::~LuaState() {
 
 LuaState* LuaState::From(lua_State* L) { return *static_cast<LuaState**>(lua_getextraspace(L)); }
 
+int TracebackHandler(lua_State* S) {
+    const char* msg = lua_tostring(S, 1);
+    if (!msg) {
+        if (luaL_callmeta(S, 1, "__tostring") && lua_type(S, -1) == LUA_TSTRING) msg = lua_tostring(S, -1);
+        else msg = lua_pushfstring(S, "(a %s value was raised)", luaL_typename(S, 1));
+    }
+    luaL_traceback(S, S, msg, 1);
+    return 1;
+}
+
+void ThrowCallError(lua_State* L, int base) {
+    size_t n = 0;
+    const char* msg = lua_tolstring(L, -1, &n);
+    std::string text = msg ? std::string(msg, n) : std::string("lua error");
+    lua_settop(L, base);
+    throw LuaError(text);
+}
+
 void ProtectedCall(lua_State* L, int nargs, int nresults) {
     const int fn = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, [](lua_State* S) -> int {
-        const char* msg = lua_tostring(S, 1);
-        if (!msg) {
-            if (luaL_callmeta(S, 1, "__tostring") && lua_type(S, -1) == LUA_TSTRING) msg = lua_tostring(S, -1);
-            else msg = lua_pushfstring(S, "(a %s value was raised)", luaL_typename(S, 1));
-        }
-        luaL_traceback(S, S, msg, 1);
-        return 1;
-    });
+    lua_pushcfunction(L, &TracebackHandler);
     lua_insert(L, fn);
-    const int rc = lua_pcall(L, nargs, nresults, fn);
-    if (rc != LUA_OK) {
-        size_t n = 0;
-        const char* msg = lua_tolstring(L, -1, &n);
-        std::string text = msg ? std::string(msg, n) : std::string("lua error");
-        lua_settop(L, fn - 1);
-        throw LuaError(text);
-    }
+    if (lua_pcall(L, nargs, nresults, fn) != LUA_OK) ThrowCallError(L, fn - 1);
     lua_remove(L, fn);
 }
 

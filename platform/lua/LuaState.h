@@ -1,8 +1,11 @@
 #pragma once
 // One Lua 5.4 state. It opens the standard libraries without the ones that reach outside the
-// client (os.execute, io.popen, package.loadlib and the searchers of native modules), and makes
-// every load of code a text load: binary chunks are refused everywhere, since scripts come from
-// downloaded packages. Script errors never cross C++ frames: calls into Lua are protected and
+// client (os.execute, os.exit, os.tmpname, io.popen, package.loadlib, the searchers of native
+// modules and the debug library but for debug.traceback), and makes every load of code a text
+// load: binary chunks are refused everywhere, since scripts come from downloaded packages. Files
+// given by name (io.open, io.lines, io.input, io.output, os.remove, os.rename, loadfile, dofile)
+// must lie inside the app's folders (persistent data, the data folder, streaming assets): any
+// other path is a Lua error naming it. Script errors never cross C++ frames: calls into Lua are protected and
 // come back as LuaError; C++ called from Lua (LuaBind.h) turns its exceptions into Lua errors
 // once its own frames are gone. Memory exhaustion aborts the process instead of raising a Lua
 // error, so the Lua API called from C++ cannot jump either.

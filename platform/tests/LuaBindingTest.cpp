@@ -2,6 +2,10 @@
 // references that die with their state, protected calls, routines and the text-only sandbox.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <lua.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -21,6 +25,8 @@ struct Counter {
     Counter() = default;
     explicit Counter(int start) : count(start) {}
     Counter(int a, int b) : count(a * b) {}
+    ~Counter() { ++deleted; }
+    static inline int deleted = 0;
     int count = 0;
     std::string label = "c";
     static inline int created = 0;
@@ -237,6 +243,123 @@ TEST_F(LuaBindingTest, ChunksAreTextOnlyAndTheWayOutIsClosed) {
     for (const auto& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
     const std::string dumped = std::get<0>(std::tuple{Eval("return string.dump(function() return 1 end)").AsString()});
     EXPECT_THROW(lua.Load(dumped, "=bin"), LuaError);
+}
+
+TEST_F(LuaBindingTest, BoundMetatablesAreOutOfScriptsReach) {
+    BindCounter(lua);
+    struct Case {
+        const char* code;
+        Value expected;
+    } cases[] = {
+        {"return getmetatable(Counter.New(1))", "locked"},
+        {"return getmetatable(Counter)", "locked"},
+        {"return pcall(setmetatable, Counter, {})", false},
+        {"local c = Counter.New(2); local ok = pcall(function() getmetatable(c).__gc(c) end); return ok", false},
+        {"return debug.getupvalue == nil and debug.setmetatable == nil and debug.getregistry == nil", true},
+        {"return debug.getinfo == nil and require('debug').sethook == nil", true},
+        {"return type(debug.traceback('x'))", "string"},
+        {"return os.exit == nil and os.tmpname == nil", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+}
+
+TEST_F(LuaBindingTest, TheFinaliserOfABoxRunsOnceAndOnlyOnOurBoxes) {
+    BindCounter(lua);
+    lua_State* L = lua.L();
+    Counter::deleted = 0;
+    lua.DoString("owned = Counter.New(5)");
+    lua_getglobal(L, "owned");
+    ASSERT_TRUE(lua_getmetatable(L, -1));
+    lua_getfield(L, -1, "__gc");
+    lua_getfield(L, -2, "__tostring");
+    // Called by hand twice, then by the collector: the instance is deleted once.
+    for (int i = 0; i < 2; ++i) {
+        lua_pushvalue(L, -2);
+        lua_pushvalue(L, -5);
+        ASSERT_EQ(lua_pcall(L, 1, 0, 0), LUA_OK);
+    }
+    EXPECT_EQ(Counter::deleted, 1);
+    // A finalised box is refused by the methods, and a foreign userdata by the metamethods,
+    // also one whose metatable looks like ours.
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, -5);
+    ASSERT_EQ(lua_pcall(L, 1, 1, 0), LUA_OK);
+    EXPECT_STREQ(lua_tostring(L, -1), "(finalised object)");
+    lua_pop(L, 1);
+    EXPECT_THROW(lua.DoString("owned:Get()"), LuaError);
+    std::memset(lua_newuserdatauv(L, sizeof(lua_detail::Box), 0), 0, sizeof(lua_detail::Box));
+    lua_newtable(L);
+    lua_pushboolean(L, 1);
+    lua_setfield(L, -2, "__box");
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "fake");
+    for (int fn : {-2, -1}) {
+        lua_pushvalue(L, fn);
+        lua_getglobal(L, "fake");
+        EXPECT_EQ(lua_pcall(L, 1, 0, 0), LUA_OK);
+    }
+    lua_settop(L, 0);
+    EXPECT_THROW(lua.DoString("Counter.Get(fake)"), LuaError);
+    EXPECT_THROW(lua.DoString("owned.AddTwice(io.stdout, 1)"), LuaError);
+    lua.DoString("owned = nil; fake = nil");
+    lua.Collect();
+    EXPECT_EQ(Counter::deleted, 1);
+}
+
+TEST_F(LuaBindingTest, ScriptFilesStayInsideTheAppsFolders) {
+    namespace fs = std::filesystem;
+    const fs::path inside = fs::path(Application::persistentDataPath());
+    const fs::path outside = root() / "outside";
+    fs::create_directories(outside);
+    fs::create_directories(Application::dataPath());
+    std::ofstream(outside / "secret.txt") << "x";
+    std::ofstream(outside / "code.lua") << "return 1";
+    std::ofstream(fs::path(Application::dataPath()) / "shipped.lua") << "return 42";
+    std::error_code ec;
+    fs::create_directory_symlink(outside, inside / "link", ec);
+    lua.SetGlobal("IN", Value(inside.string()));
+    lua.SetGlobal("OUT", Value(outside.string()));
+    lua.SetGlobal("DATA", Value(Application::dataPath()));
+
+    // Allowed: read and write in persistent data, its temporary folder and the data folder.
+    EXPECT_EQ(Eval(R"(
+        local f = assert(io.open(IN .. '/a.txt', 'w')); f:write('hi'); f:close()
+        assert(os.rename(IN .. '/a.txt', IN .. '/b.txt'))
+        local n = 0; for _ in io.lines(IN .. '/b.txt') do n = n + 1 end
+        assert(os.remove(IN .. '/b.txt'))
+        return n + dofile(DATA .. '/shipped.lua') + loadfile(DATA .. '/shipped.lua')())"),
+              85);
+
+    const std::string secret = (outside / "secret.txt").string();
+    struct Case {
+        std::string code;
+        std::string path;  // the path the error must name
+    } cases[] = {
+        {"io.open(OUT .. '/secret.txt')", secret},
+        {"io.open(OUT .. '/new.txt', 'w')", (outside / "new.txt").string()},
+        {"io.open(IN .. '/../outside/secret.txt')", inside.string() + "/../outside/secret.txt"},
+        {"io.open(IN .. '/link/secret.txt')", inside.string() + "/link/secret.txt"},
+        {"io.open('relative.txt', 'w')", "relative.txt"},
+        {"io.lines(OUT .. '/secret.txt')", secret},
+        {"io.input(OUT .. '/secret.txt')", secret},
+        {"io.output(OUT .. '/new.txt')", (outside / "new.txt").string()},
+        {"os.remove(OUT .. '/secret.txt')", secret},
+        {"os.rename(OUT .. '/secret.txt', IN .. '/stolen.txt')", secret},
+        {"os.rename(IN .. '/x', OUT .. '/secret.txt')", secret},
+        {"loadfile(OUT .. '/code.lua')", (outside / "code.lua").string()},
+        {"dofile(OUT .. '/code.lua')", (outside / "code.lua").string()},
+        {"loadfile()", "a file name is required"},
+    };
+    for (const auto& c : cases) {
+        try {
+            lua.DoString(c.code);
+            ADD_FAILURE() << "no error from " << c.code;
+        } catch (const LuaError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << c.code << ": " << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::exists(outside / "secret.txt"));
+    EXPECT_FALSE(fs::exists(outside / "new.txt"));
 }
 
 Routine Never() {

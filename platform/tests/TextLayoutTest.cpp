@@ -9,7 +9,14 @@ namespace {
 
 using namespace engine;
 
-TEST(TextLayoutTest, LinesAndTheirStartIndices) {
+// These cases pin exact advances: they lay out with the fixed metrics.
+class TextLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { Text::SetFixedMetrics(true); }
+    void TearDown() override { Text::SetFixedMetrics(false); }
+};
+
+TEST_F(TextLayoutTest, LinesAndTheirStartIndices) {
     // Font size 20: a narrow character advances 10, a wide one 20; lines are 20 high.
     struct Case {
         const char* name;
@@ -47,7 +54,7 @@ TEST(TextLayoutTest, LinesAndTheirStartIndices) {
     }
 }
 
-TEST(TextLayoutTest, ByteOffsetsOfLinesInUtf8AndMalformedBytes) {
+TEST_F(TextLayoutTest, ByteOffsetsOfLinesInUtf8AndMalformedBytes) {
     TextSettings st;
     st.fontSize = 20;
     TextLayout l = Text::LayoutText("你好世界", st, 45, 0);
@@ -61,7 +68,7 @@ TEST(TextLayoutTest, ByteOffsetsOfLinesInUtf8AndMalformedBytes) {
     EXPECT_FLOAT_EQ(l.width, 30);
 }
 
-TEST(TextLayoutTest, WithoutRichTextTagsAreCharacters) {
+TEST_F(TextLayoutTest, WithoutRichTextTagsAreCharacters) {
     TextSettings st;
     st.fontSize = 10;
     st.richText = false;

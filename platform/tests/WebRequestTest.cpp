@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "platform/core/MonoBehaviour.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
+#include "platform/web/UrlRules.h"
 #include "platform/web/WWWForm.h"
 
 namespace {
@@ -56,6 +58,25 @@ protected:
                                          return false;
                                      });
         });
+        // /hop/<status>/<n>: n more redirects with that status, then /hello (a GET) or /echo.
+        auto hop = [this](const httplib::Request& req, httplib::Response& res) {
+            ++hops_;
+            const int status = std::stoi(req.matches[1]);
+            const int left = std::stoi(req.matches[2]);
+            res.status = status;
+            const std::string end = req.method == "POST" ? "/echo" : "/hello";
+            res.set_header("Location", left > 0 ? "/hop/" + std::to_string(status) + "/" + std::to_string(left - 1) : end);
+            res.set_content("moved", "text/plain");
+        };
+        s.Get("/hop/(\\d+)/(\\d+)", hop);
+        s.Post("/hop/(\\d+)/(\\d+)", hop);
+        s.Get("/away", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", req.get_header_value("X-To"));
+        });
+        s.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("GET " + req.body, "text/plain");
+        });
         s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             std::string out = req.get_header_value("Content-Type") + "\n" + req.body + "\n" +
                               req.get_header_value("X-Sig");
@@ -74,6 +95,7 @@ protected:
     }
 
     engine::testing::TestHttpServer http_;
+    std::atomic<int> hops_{0};
 };
 
 TEST_F(WebRequestTest, GetKeepsBodyStatusAndHeaders) {
@@ -333,6 +355,92 @@ dGTQ9lOGFFRDR8Wrz+7uxe8pjt+1HRne5p2wNyECgYEArNgryD94rxi/OUB1EReM
 2sTFJ11DmOIkZrpN81sU1xY=
 -----END PRIVATE KEY-----
 )";
+
+TEST_F(WebRequestTest, RedirectsAreFollowedAtMostFiveTimesAndNeverWithASecret) {
+    struct Case {
+        const char* name;
+        std::string path;
+        bool post;
+        bool secret;
+        Result result;
+        int hops;            // requests the server saw
+        std::string answer;  // the body on success, a part of the error otherwise
+    } cases[] = {
+        {"five hops", "/hop/302/4", false, false, Result::Success, 5, "hi"},
+        {"six hops", "/hop/301/5", false, false, Result::ProtocolError, 6, "More than 5 redirects"},
+        {"307 keeps the form", "/hop/307/1", true, false, Result::Success, 2, "application/x-www-form-urlencoded\na=1"},
+        {"303 turns the form into a GET", "/hop/303/0", true, false, Result::Success, 1, "GET "},
+        {"a secret follows no 307", "/hop/307/0", true, true, Result::ProtocolError, 1,
+         "Redirect to 127.0.0.1 refused: the request carries a secret (HTTP 307)"},
+        {"a secret follows no 302", "/hop/302/2", false, true, Result::ProtocolError, 1, "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hops_ = 0;
+        WWWForm form;
+        form.AddField("a", "1");
+        auto r = c.post ? WebRequest::Post(http_.url(c.path), form) : WebRequest::Get(http_.url(c.path));
+        r->SetCarriesSecret(c.secret);
+        r->Send();
+        ASSERT_TRUE(Finish(*r));
+        EXPECT_EQ(r->result(), c.result) << r->error();
+        EXPECT_EQ(hops_.load(), c.hops);
+        if (c.result == Result::Success) {
+            EXPECT_EQ(r->text().substr(0, c.answer.size()), c.answer);
+            EXPECT_EQ(r->redirectCount(), c.hops);
+        } else {
+            EXPECT_NE(r->error().find(c.answer), std::string::npos) << r->error();
+            EXPECT_TRUE(r->data().empty());
+        }
+    }
+
+    // From loopback over http, a redirect may not leave this machine over http; a secret is not
+    // even sent over plain http elsewhere.
+    auto away = WebRequest::Get(http_.url("/away"));
+    away->SetRequestHeader("X-To", "http://files.elsewhere.test/x");
+    away->Send();
+    ASSERT_TRUE(Finish(*away));
+    EXPECT_EQ(away->result(), Result::ProtocolError);
+    EXPECT_NE(away->error().find("files.elsewhere.test"), std::string::npos) << away->error();
+    auto plain = WebRequest::Post("http://login.elsewhere.test/", "token=x", WWWForm::kContentType);
+    plain->SetCarriesSecret();
+    plain->Send();
+    EXPECT_TRUE(plain->isDone());
+    EXPECT_EQ(plain->result(), Result::ConnectionError);
+    EXPECT_NE(plain->error().find("login.elsewhere.test"), std::string::npos) << plain->error();
+
+    // A download through redirects holds only the last answer's body.
+    const auto file = root() / "dl" / "hello.txt";
+    auto dl = WebRequest::Get(http_.url("/hop/302/2"));
+    dl->DownloadToFile(file.string());
+    dl->Send();
+    ASSERT_TRUE(Finish(*dl));
+    ASSERT_EQ(dl->result(), Result::Success) << dl->error();
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "hi");
+}
+
+TEST(UrlRulesTest, EveryRedirectHopKeepsTheHttpsExceptLoopbackPromise) {
+    struct Case {
+        const char* first;
+        const char* from;
+        const char* to;
+        bool allowed;
+    } cases[] = {
+        {"https://a.test/", "https://a.test/", "https://b.test/x", true},
+        {"https://a.test/", "https://a.test/", "http://b.test/x", false},
+        {"https://a.test/", "https://a.test/", "http://127.0.0.1/x", false},
+        {"http://127.0.0.1/", "http://127.0.0.1/", "http://localhost:8/x", true},
+        {"http://127.0.0.1/", "http://127.0.0.1/", "https://b.test/", true},
+        {"http://127.0.0.1/", "http://127.0.0.1/", "http://b.test/", false},
+        {"http://127.0.0.1/", "https://b.test/", "http://127.0.0.1/", false},
+        {"http://cdn.test/", "http://cdn.test/", "http://mirror.test/", true},
+        {"http://cdn.test/", "http://cdn.test/", "ftp://mirror.test/", false},
+        {"http://cdn.test/", "http://cdn.test/", "http://user@mirror.test/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::RedirectRefusal(c.first, c.from, c.to).empty(), c.allowed) << c.first << " " << c.from << " -> " << c.to;
+}
 
 TEST_F(WebRequestTest, HttpsChecksTheServerCertificate) {
     const auto cert = root() / "server.crt", key = root() / "server.key";

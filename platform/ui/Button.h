@@ -9,12 +9,19 @@
 
 namespace engine {
 
+// Keyboard and controller moves between controls: Explicit uses the four targets.
+struct Navigation {
+    enum class Mode { None, Automatic, Explicit } mode = Mode::Automatic;
+    Ref<MonoBehaviour> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
+};
+
 class Button : public MonoBehaviour, public IPointerClickHandler {
     ENGINE_COMPONENT(Button, "Button")
 public:
     using RequiredTransform = RectTransform;
     bool interactable = true;
     UIEvent onClick;
+    Navigation navigation;
 
     bool IsInteractable() const;
     void OnPointerClick(PointerEventData& eventData) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Screen.h"
 
 namespace engine {

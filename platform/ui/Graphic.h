@@ -64,6 +64,13 @@ public:
     // through the camera (null for an overlay).
     virtual bool Raycast(const Vector2& screen, const Camera* eventCamera) const;
 
+    // The mesh must be built again (the renderer builds it every frame; subclasses that change
+    // their content on a rebuild hook in here).
+    virtual void SetVerticesDirty() {}
+
+    // The texture the mesh's uvs address (null: plain white).
+    virtual Texture2D* mainTexture() const { return nullptr; }
+
     // The mesh this graphic would draw now.
     void PopulateMesh(VertexHelper& vh) {
         vh.Clear();

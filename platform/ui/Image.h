@@ -18,6 +18,12 @@ public:
     void set_sprite(Sprite* s) { sprite_ = s; }
     // Sizes the rect to the sprite's pixels (nothing without a sprite).
     void SetNativeSize();
+    Texture2D* mainTexture() const override { return sprite() ? sprite()->texture() : nullptr; }
+
+protected:
+    // The rect (fitted to the sprite's aspect with preserveAspect) addressing the sprite's part
+    // of its texture; a Filled image shows the left fillAmount of it.
+    void OnPopulateMesh(VertexHelper& vh) override;
 
 private:
     Ref<Sprite> sprite_;

@@ -13,6 +13,11 @@ public:
     Texture2D* texture() const { return texture_.get(); }
     void set_texture(Texture2D* t) { texture_ = t; }
     void SetNativeSize();
+    Texture2D* mainTexture() const override { return texture(); }
+
+protected:
+    // The rect addressing uvRect of the texture.
+    void OnPopulateMesh(VertexHelper& vh) override;
 
 private:
     Ref<Texture2D> texture_;

@@ -19,6 +19,11 @@ public:
     void set_content(RectTransform* c) { content_ = c; }
     bool dragging() const { return dragging_; }
 
+    // Where the content stands across its travel: 0 its left edge at the view's left, 1 its
+    // right edge at the view's right. Content no wider than the view stands at 0.
+    float horizontalNormalizedPosition() const;
+    void set_horizontalNormalizedPosition(float v);
+
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;

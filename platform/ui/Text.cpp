@@ -1,7 +1,10 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
+
+#include "platform/render/DynamicFont.h"
 
 namespace engine {
 namespace {
@@ -69,11 +72,36 @@ int TagLength(const std::vector<Glyph>& g, size_t i) {
 
 }  // namespace
 
-float Text::Advance(char32_t ch, int fontSize) { return Wide(ch) ? float(fontSize) : float(fontSize) * 0.5f; }
+namespace {
+std::atomic<bool> g_fixedMetrics{false};
+}
+
+void Text::SetFixedMetrics(bool on) { g_fixedMetrics = on; }
+bool Text::fixedMetrics() { return g_fixedMetrics; }
+
+float Text::Advance(char32_t ch, int fontSize, const std::string& font) {
+    if (!g_fixedMetrics) {
+        DynamicFont* f = DynamicFont::Get(font);
+        if (f->loaded()) return f->Advance(ch, fontSize);
+    }
+    return Wide(ch) ? float(fontSize) : float(fontSize) * 0.5f;
+}
+
+float Text::LineHeight(int fontSize, const std::string& font) {
+    if (!g_fixedMetrics) {
+        DynamicFont* f = DynamicFont::Get(font);
+        if (f->loaded()) return f->LineHeight(fontSize);
+    }
+    return float(fontSize);
+}
 
 TextLayout Text::LayoutText(const std::string& text, const TextSettings& st, float width, float height) {
     TextLayout out;
-    out.lineHeight = float(st.fontSize) * st.lineSpacing;
+    out.lineHeight = LineHeight(st.fontSize, st.font) * st.lineSpacing;
+    // The font once for the whole text.
+    DynamicFont* font = g_fixedMetrics ? nullptr : DynamicFont::Get(st.font);
+    if (font && !font->loaded()) font = nullptr;
+    auto advance = [&](char32_t ch) { return font ? font->Advance(ch, st.fontSize) : Advance(ch, st.fontSize, st.font); };
     const std::vector<Glyph> g = Decode(text);
     const bool wrap = st.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
     const float eps = 1e-4f;
@@ -101,7 +129,7 @@ TextLayout Text::LayoutText(const std::string& text, const TextSettings& st, flo
             breakAt = 0;
             continue;
         }
-        const float adv = Advance(ch, st.fontSize);
+        const float adv = advance(ch);
         if (wrap && ch != ' ' && i > lineStart && lineWidth + adv > width + eps) {
             if (breakAt > lineStart) {
                 push(lineStart, widthAtBreak);
@@ -135,8 +163,62 @@ TextLayout Text::LayoutText(const std::string& text, const TextSettings& st, flo
     return out;
 }
 
+namespace {
+bool ParseColor(std::string_view v, Color& out) {
+    static const std::pair<std::string_view, Color> named[] = {
+        {"red", {1, 0, 0, 1}},       {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},    {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.65f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}}};
+    for (const auto& [n, c] : named)
+        if (v == n) return out = c, true;
+    if (v.empty() || v[0] != '#' || (v.size() != 7 && v.size() != 9)) return false;
+    float ch[4] = {0, 0, 0, 1};
+    for (size_t k = 0; k * 2 + 1 < v.size(); ++k) {
+        int x = 0;
+        for (char c : v.substr(1 + k * 2, 2)) {
+            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (d < 0) return false;
+            x = x * 16 + d;
+        }
+        ch[k] = float(x) / 255.0f;
+    }
+    out = {ch[0], ch[1], ch[2], ch[3]};
+    return true;
+}
+}  // namespace
+
+std::vector<TextChar> Text::VisibleChars(const std::string& text, bool richText) {
+    const std::vector<Glyph> g = Decode(text);
+    std::vector<TextChar> out;
+    out.reserve(g.size());
+    std::vector<Color> colors;  // open <color> tags
+    for (size_t i = 0; i < g.size(); ++i) {
+        if (richText) {
+            if (int len = TagLength(g, i)) {
+                const size_t start = size_t(g[i].byte), end = i + size_t(len) < g.size() ? size_t(g[i + size_t(len)].byte) : text.size();
+                const std::string_view tag = std::string_view(text).substr(start, end - start);
+                if (tag.starts_with("<color=")) {
+                    Color c = Color::white();
+                    ParseColor(tag.substr(7, tag.size() - 8), c);
+                    colors.push_back(c);
+                } else if (tag == "</color>" && !colors.empty()) {
+                    colors.pop_back();
+                }
+                i += size_t(len) - 1;
+                continue;
+            }
+        }
+        TextChar tc;
+        tc.ch = g[i].ch;
+        tc.charIdx = int(i);
+        if (!colors.empty()) tc.tinted = true, tc.color = colors.back();
+        out.push_back(tc);
+    }
+    return out;
+}
+
 TextSettings Text::settings() const {
-    return {fontSize, lineSpacing, supportRichText, horizontalOverflow, verticalOverflow};
+    return {fontSize, lineSpacing, supportRichText, horizontalOverflow, verticalOverflow, font};
 }
 
 TextLayout Text::Layout() const {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/core/Engine.h"
+#include "platform/web/UrlRules.h"
 #include "platform/web/WWWForm.h"
 
 namespace engine {
@@ -32,6 +33,10 @@ struct WebRequest::Impl {
     bool dropBody = false;  // an HTTP error body of a resumed download
     bool badRange = false;  // a partial answer that does not continue the file
     uint64_t maxBodyBytes = 0;  // 0: the default of the body's destination
+    bool carriesSecret = false;  // follows no redirect, goes only where IsHttpsOrLoopback allows
+    std::string firstUrl;        // the URL Send was given; url moves on with redirects
+    int redirects = 0;
+    bool redirectPending = false;  // the response is a redirect: its body is not wanted
 
     bool sent = false;
     bool done = false;
@@ -60,6 +65,7 @@ struct WebRequest::Impl {
 namespace {
 
 constexpr size_t kMaxResponseHeaders = 256;
+constexpr int kMaxRedirects = 5;
 constexpr long kMaxConnectionsPerHost = 8;
 constexpr long kMaxConnections = 64;
 
@@ -195,9 +201,21 @@ size_t OnHeader(char* ptr, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     std::string_view line(ptr, n);
     if (line.starts_with("HTTP/")) {
-        // A new response (after a redirect or an interim answer) replaces the headers.
+        // A new response (an interim answer) replaces the headers.
         r.statusLine = Trim(line);
         r.headers.clear();
+    } else if (line == "\r\n" || line == "\n") {
+        // The end of a response's headers: a redirect is ended here, and followed (or refused)
+        // by the queue, which checks each hop.
+        long status = 0;
+        curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
+        bool hasLocation = false;
+        for (const auto& [name, value] : r.headers)
+            if (SameNameIgnoringCase(name, "Location") && !value.empty()) hasLocation = true;
+        if (status >= 300 && status < 400 && status != 304 && hasLocation) {
+            r.redirectPending = true;
+            return 0;  // ends the transfer
+        }
     } else if (auto colon = line.find(':'); colon != std::string_view::npos && r.headers.size() < kMaxResponseHeaders) {
         r.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
     }
@@ -210,11 +228,79 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_
     return 0;
 }
 
+void Start(WebRequest::Impl& r);
+
+// The absolute URL a redirect answer points at, resolved against the request's URL; "" when it
+// cannot be read.
+std::string RedirectTarget(const WebRequest::Impl& r) {
+    const std::string* location = nullptr;
+    for (const auto& [name, value] : r.headers)
+        if (SameNameIgnoringCase(name, "Location")) location = &value;
+    if (!location) return "";
+    std::string out;
+    CURLU* u = curl_url();
+    if (!u) return "";
+    if (curl_url_set(u, CURLUPART_URL, r.url.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, location->c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* full = nullptr;
+        if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK && full) out = full;
+        curl_free(full);
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+void Redirect(WebRequest::Impl& r, long status) {
+    const std::string target = RedirectTarget(r);
+    const std::string host = UrlHost(target);
+    const std::string code = " (HTTP " + std::to_string(status) + ")";
+    std::string refusal;
+    if (target.empty()) refusal = "Redirect to an unreadable address refused" + code;
+    else if (r.carriesSecret)
+        refusal = "Redirect to " + (host.empty() ? target : host) + " refused: the request carries a secret" + code;
+    else if (r.redirects >= kMaxRedirects)
+        refusal = "More than " + std::to_string(kMaxRedirects) + " redirects (the last to " + host + ")";
+    else if (auto why = RedirectRefusal(r.firstUrl, r.url, target); !why.empty())
+        refusal = why + code;
+    if (!refusal.empty()) {
+        r.data.clear();
+        Complete(r, WebRequest::Result::ProtocolError, std::move(refusal));
+        return;
+    }
+    // The same request again at the new address; a form sent to a 301, 302 or 303 becomes a
+    // GET, as browsers do, while 307 and 308 keep method and body.
+    auto& q = Queue();
+    curl_multi_remove_handle(q.multi, r.easy);
+    curl_easy_cleanup(r.easy);
+    r.easy = nullptr;
+    if (r.headerList) {
+        curl_slist_free_all(r.headerList);
+        r.headerList = nullptr;
+    }
+    if (r.method == WebRequest::Method::Post && (status == 301 || status == 302 || status == 303)) {
+        r.method = WebRequest::Method::Get;
+        r.body.clear();
+        r.contentType.clear();
+    }
+    ++r.redirects;
+    r.url = target;
+    r.redirectPending = false;
+    r.statusChecked = r.dropBody = r.badRange = r.overflow = r.writeFailed = false;
+    r.statusLine.clear();
+    r.headers.clear();
+    r.data.clear();
+    r.received = r.expected = 0;
+    r.errorBuffer[0] = 0;
+    Start(r);
+}
+
 void Finish(WebRequest::Impl& r, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
     r.responseCode = status;
-    if (r.overflow || code == CURLE_FILESIZE_EXCEEDED) {
+    if (r.redirectPending) {
+        Redirect(r, status);
+    } else if (r.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         Complete(r, WebRequest::Result::DataProcessingError,
                  "Response body larger than the bound of " + std::to_string(r.Bound()) + " bytes");
     } else if (r.badRange) {
@@ -279,6 +365,8 @@ void WebRequest::ResumeDownloadToFile(std::string path) {
 uint64_t WebRequest::resumedFrom() const { return impl_->resumeFrom; }
 void WebRequest::DiscardBody() { impl_->discardBody = true; }
 void WebRequest::SetMaxBodyBytes(uint64_t bytes) { impl_->maxBodyBytes = bytes; }
+void WebRequest::SetCarriesSecret(bool secret) { impl_->carriesSecret = secret; }
+int WebRequest::redirectCount() const { return impl_->redirects; }
 
 void WebRequest::Send() {
     Impl& r = *impl_;
@@ -286,6 +374,12 @@ void WebRequest::Send() {
     if (!Engine::IsMainThread()) throw std::logic_error("WebRequest::Send off the main thread");
     EnsureQueue();
     r.sent = true;
+    r.firstUrl = r.url;
+    if (r.carriesSecret && !IsHttpsOrLoopback(r.url)) {
+        Complete(r, Result::ConnectionError,
+                 "A request carrying a secret goes only over https (or to this machine), not to " + UrlHost(r.url));
+        return;
+    }
 
     if (!r.filePath.empty()) {
         std::error_code ec;
@@ -305,7 +399,15 @@ void WebRequest::Send() {
             return;
         }
     }
+    Start(r);
+}
 
+namespace {
+
+// A transfer of the request's current URL into the queue.
+void Start(WebRequest::Impl& r) {
+    using Method = WebRequest::Method;
+    using Result = WebRequest::Result;
     r.easy = curl_easy_init();
     if (!r.easy) {
         Complete(r, Result::ConnectionError, "Cannot create the request");
@@ -314,9 +416,8 @@ void WebRequest::Send() {
     CURL* e = r.easy;
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed by Redirect, which checks every hop.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A resumed file holds the body's bytes as sent, so ranges must count them uncompressed.
     if (!r.resume) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
@@ -356,6 +457,8 @@ void WebRequest::Send() {
     }
     q.live.insert(&r);
 }
+
+}  // namespace
 
 void WebRequest::Abort() {
     if (impl_->sent && !impl_->done) Complete(*impl_, Result::ConnectionError, "Request aborted");

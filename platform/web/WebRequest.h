@@ -12,8 +12,11 @@
 //   co_await *req;                       // holds until the request is done
 //   if (req->result() == engine::WebRequest::Result::Success) use(req->text());
 //
-// Certificates are always checked. Only http and https URLs (and redirects to them) are
-// followed. At most 8 connections per host (64 in all) are open at once; further requests wait
+// Certificates are always checked. Only http and https URLs are reached. A request follows at
+// most 5 redirects, each checked by RedirectRefusal (UrlRules.h): never from https to http, and
+// never off loopback over http when the first URL was on loopback; a refused or sixth redirect
+// is a protocol error naming the host. A request that carries a secret (SetCarriesSecret)
+// follows none: its redirect is a failure naming the host the answer pointed at. At most 8 connections per host (64 in all) are open at once; further requests wait
 // in the queue, their time-out running. A body kept in memory is bounded (16 MiB unless told
 // otherwise); beyond the bound the request ends with a data error that says so. Destroying or
 // aborting a request in flight ends its transfer at once, removes a partial file and reports
@@ -66,6 +69,9 @@ public:
     // The body is dropped (a HEAD request has none).
     void DiscardBody();
     void SetMaxBodyBytes(uint64_t bytes);
+    // The request carries a secret (a token, password, author code in its body, headers or
+    // URL): it is sent only to a URL IsHttpsOrLoopback allows, and follows no redirect.
+    void SetCarriesSecret(bool secret = true);
 
     // Starts the transfer. A second call does nothing.
     void Send();
@@ -79,6 +85,8 @@ public:
     Result result() const;
     // Done with anything but success.
     bool HasError() const;
+    // Redirects followed so far.
+    int redirectCount() const;
     // The HTTP status of the last response; 0 before one arrived.
     long responseCode() const;
     // Why the request failed ("" while it has not): the transport's message, or the status line

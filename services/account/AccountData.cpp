@@ -5,6 +5,7 @@
 #include "services/native/SDKManager.h"
 
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "framework/logging/MJDebug.h"
@@ -21,11 +22,17 @@ using nlohmann::json;
 namespace {
 
 bool ReadInt64(const json& v, int64_t& out) {
+    // An unsigned number counts as an integer too: it fits only up to the signed maximum.
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+        out = static_cast<int64_t>(u);
+        return true;
+    }
     if (v.is_number_integer()) {
         out = v.get<int64_t>();
         return true;
     }
-    if (v.is_number_unsigned()) return false;  // beyond int64 range
     if (!v.is_string()) return false;
     const auto& s = v.get_ref<const std::string&>();
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);

@@ -6,9 +6,11 @@
 
 #include "framework/events/Notification.h"
 #include "framework/hooks/UIManagerHook.h"
+#include "framework/logging/LogMask.h"
 #include "framework/logging/MJDebug.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Engine.h"
+#include "platform/web/UrlRules.h"
 #include "platform/web/WWWForm.h"
 #include "services/account/AccountData.h"
 #include "services/analytics/GaManager.h"
@@ -35,18 +37,15 @@ const bool g_resetHooked = (engine::Engine::AddResetHook([] { LoginManager::Rese
 constexpr const char* kRepeatFailure = "登录失败，请稍后重试";
 constexpr const char* kBadReply = "登录失败，服务器返回的数据无法识别";
 
+// The log mask's secret words, and the device's identifiers, whatever the value's type.
 bool IsSecretKey(const std::string& key) {
-    static const char* const kKeys[] = {"token", "jwttoken", "jwtToken", "authorCode", "author_code", "userPwd",
-                                        "password", "passwd", "pwd", "loginToken", "uuid", "imei"};
-    for (const char* k : kKeys)
-        if (key == k) return true;
-    return false;
+    return framework::LogMask::IsSecretKey(key) || key == "uuid" || key == "imei";
 }
 
 void Redact(json& j) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (IsSecretKey(it.key()) && !it->is_structured())
+            if (IsSecretKey(it.key()))
                 *it = "***";
             else
                 Redact(*it);
@@ -76,12 +75,6 @@ std::string RefusalText(const json& error) {
     return ": " + (msg.empty() ? std::string("no message") : msg) + (code.empty() ? "" : " (code " + code + ")");
 }
 
-std::string Lower(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 }  // namespace
 
 std::string LoginManager::RedactForLog(const std::string& text) {
@@ -91,37 +84,7 @@ std::string LoginManager::RedactForLog(const std::string& text) {
     return j.dump();
 }
 
-bool LoginManager::IsAllowedLoginUrl(const std::string& url) {
-    const std::string lower = Lower(url);
-    size_t hostAt;
-    if (lower.starts_with("https://"))
-        return lower.size() > 8;
-    else if (lower.starts_with("http://"))
-        hostAt = 7;
-    else
-        return false;
-    std::string host;
-    if (hostAt < lower.size() && lower[hostAt] == '[') {
-        auto close = lower.find(']', hostAt);
-        if (close == std::string::npos) return false;
-        host = lower.substr(hostAt + 1, close - hostAt - 1);
-    } else {
-        auto end = lower.find_first_of(":/?#", hostAt);
-        host = lower.substr(hostAt, end == std::string::npos ? std::string::npos : end - hostAt);
-        if (host.find('@') != std::string::npos) return false;
-    }
-    if (host == "localhost" || host == "::1") return true;
-    // 127.0.0.0/8 written as a dotted address.
-    if (!host.starts_with("127.")) return false;
-    int dots = 0;
-    for (char c : host) {
-        if (c == '.')
-            ++dots;
-        else if (c < '0' || c > '9')
-            return false;
-    }
-    return dots == 3;
-}
+bool LoginManager::IsAllowedLoginUrl(const std::string& url) { return engine::IsHttpsOrLoopback(url); }
 
 std::string LoginManager::DeviceUuid() {
     if (SerializeData::HasKey(DataStorage::PPS_UUID)) return DataStorage::GetString(DataStorage::PPS_UUID, "");
@@ -160,7 +123,8 @@ void LoginManager::LoginLogic() {
     MJDebug::Log("param: appID=" + std::to_string(Configs::appId) + "&clientId=" + Configs::clientId() + "&imei=null");
     if (!EnsureLoginUrl()) return;
     Http::Instance()->HttpPost(
-        loginUrl + GuestPath, form, [](bool ok, const std::string& text) { LoginResult(ok, text); }, RequestTimeout);
+        loginUrl + GuestPath, form, [](bool ok, const std::string& text) { LoginResult(ok, text); }, RequestTimeout,
+        true);
 }
 
 void LoginManager::LoginByToken(const std::string& token) {
@@ -180,7 +144,8 @@ void LoginManager::SendTokenRequest(const std::string& token) {
     MJDebug::Log("登录token地址------------------" + std::string(Http::UrlForLog(loginUrl)));
     if (!EnsureLoginUrl()) return;
     Http::Instance()->HttpPost(
-        loginUrl + TokenPath, form, [](bool ok, const std::string& text) { LoginResult(ok, text); }, RequestTimeout);
+        loginUrl + TokenPath, form, [](bool ok, const std::string& text) { LoginResult(ok, text); }, RequestTimeout,
+        true);
 }
 
 void LoginManager::Failed(const std::string& text) {

@@ -5,7 +5,8 @@
 // connects the hall socket to the server of the reply. A failed login raises
 // "NATIVE_LOGIN_FAILED_1" with the text to show.
 //
-// The login URL must be https (tokens travel in the request bodies), except on a loopback host.
+// The login URL must be https (tokens travel in the request bodies), except on a loopback host,
+// and the login requests follow no redirect: a 3xx answer is a failed login naming its host.
 // A reply that holds only a token leads to a token login; such repeats are bounded, so a
 // service that keeps answering that way ends in a failed login instead of a loop. Log lines
 // carry no token, password or device id, and URLs only up to their "?". Main thread only.

@@ -1,12 +1,19 @@
 #include "services/lua/CommonInterfaceToLua.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
+#include <unordered_map>
 #include <unicode/uchar.h>
 
+#include "framework/assets/AtlasManager.h"
 #include "framework/logging/MJDebug.h"
 #include "platform/core/Application.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/assets/Sprite.h"
+#include "platform/assets/SpriteAtlas.h"
+#include "platform/assets/Texture2D.h"
 #include "platform/packages/AssetHandles.h"
 #include "platform/packages/ResourcePackage.h"
 #include "platform/web/WWWForm.h"
@@ -37,14 +44,65 @@ private:
     std::shared_ptr<engine::ResourceDownloaderOperation> d_;
 };
 
-// What the entries use unless another component installs its own: the hall asset facade and
-// the hall package.
+// The sprites made over whole textures for the scripts, one per texture while it lives. An
+// entry whose texture was unloaded is dropped when the cache has doubled since the last sweep,
+// so the cache stays in proportion to the live textures.
+class TextureSpriteCache {
+public:
+    engine::Sprite* For(engine::Texture2D* texture) {
+        auto it = sprites_.find(texture);
+        if (it != sprites_.end() && it->second.texture) return it->second.sprite.get();
+        if (sprites_.size() >= 2 * swept_) {
+            std::erase_if(sprites_, [](const auto& e) { return !e.second.texture; });
+            swept_ = std::max<size_t>(sprites_.size(), 16);
+        }
+        auto sprite = std::make_unique<engine::Sprite>(texture->name(), engine::Ref<engine::Texture2D>(texture),
+                                                       engine::Rect(0, 0, static_cast<float>(texture->width()),
+                                                                    static_cast<float>(texture->height())),
+                                                       engine::Vector2(0.5f, 0.5f));
+        engine::Sprite* out = sprite.get();
+        sprites_[texture] = Entry{engine::Ref<engine::Texture2D>(texture), std::move(sprite)};
+        return out;
+    }
+    void Clear() {
+        sprites_.clear();
+        swept_ = 16;
+    }
+
+private:
+    struct Entry {
+        engine::Ref<engine::Texture2D> texture;
+        std::unique_ptr<engine::Sprite> sprite;
+    };
+    std::unordered_map<const engine::Texture2D*, Entry> sprites_;
+    size_t swept_ = 16;
+};
+
+TextureSpriteCache& TextureSprites() {
+    static TextureSpriteCache cache;
+    return cache;
+}
+
+// What the entries use unless another component installs its own: the hall asset facade, the
+// hall package and the atlas manager.
 CommonInterfaceToLua::Hooks DefaultHooks() {
     CommonInterfaceToLua::Hooks h;
-    h.loadAsset = [](const std::string& path, bool keep, CommonInterfaceToLua::ObjectCallback done) {
-        MJAsset::LoadAssetObject(
-            path, [done](const MJAsset::Handle& handle) { done(engine::Value(handle ? handle->AssetObject() : nullptr)); },
-            keep);
+    h.loadAsset = [](const std::string& path, bool keep, CommonInterfaceToLua::HandleCallback done) {
+        MJAsset::LoadAssetObject(path, [done](const MJAsset::Handle& handle) { done(handle); }, keep);
+    };
+    h.getSpriteAtlas = [](const std::string& tag) -> engine::Value {
+        auto* atlases = framework::AtlasManager::GetInstance();
+        if (!atlases) return {};
+        try {
+            return engine::Value(atlases->getSpriteAtlas(tag));
+        } catch (const std::out_of_range&) {
+            return {};  // a tag the manager does not know
+        }
+    };
+    h.spriteFromTexture = [](const engine::Value& asset) -> engine::Value {
+        engine::Object* o = asset.isObject() ? asset.AsObject() : nullptr;
+        if (!o || std::strcmp(o->GetTypeName(), engine::Texture2D::kTypeName) != 0) return {};
+        return engine::Value(TextureSprites().For(static_cast<engine::Texture2D*>(o)));
     };
     h.loadSprite = [](const std::string& path, CommonInterfaceToLua::ObjectCallback done) {
         MJAsset::LoadSprite(path, [done](engine::Sprite* sprite) { done(engine::Value(sprite)); });
@@ -108,6 +166,7 @@ CommonInterfaceToLua::Device& CommonInterfaceToLua::device() {
 
 void CommonInterfaceToLua::Reset() {
     HookTable() = DefaultHooks();
+    TextureSprites().Clear();
     device() = Device{};
     Requirestr.clear();
 }
@@ -144,9 +203,10 @@ engine::Value CommonInterfaceToLua::getSpriteAtlas(const std::string& tag) {
 
 void CommonInterfaceToLua::LoadImageRes(const std::string& path, ObjectCallback callback) {
     if (!Hooked(hooks().loadAsset, "LoadImageRes")) return;
-    hooks().loadAsset(path, false, [callback](const engine::Value& asset) {
+    hooks().loadAsset(path, false, [callback](const std::shared_ptr<engine::AssetHandle>& handle) {
         if (!callback) return;
         auto& toSprite = hooks().spriteFromTexture;
+        const engine::Value asset(handle ? handle->AssetObject() : nullptr);
         callback(toSprite ? toSprite(asset) : engine::Value());
     });
 }
@@ -158,17 +218,17 @@ void CommonInterfaceToLua::LoadSprite(const std::string& path, ObjectCallback ca
     });
 }
 
-void CommonInterfaceToLua::PreloadAssetBundle(const std::string& abpath, ObjectCallback handler) {
+void CommonInterfaceToLua::PreloadAssetBundle(const std::string& abpath, HandleCallback handler) {
     if (!Hooked(hooks().loadAsset, "PreloadAssetBundle")) return;
-    hooks().loadAsset(abpath, true, [abpath, handler](const engine::Value& handle) {
+    hooks().loadAsset(abpath, true, [abpath, handler](const std::shared_ptr<engine::AssetHandle>& handle) {
         framework::MJDebug::Log("预加载资源成功{0}", {abpath});
         if (handler) handler(handle);
     });
 }
 
-void CommonInterfaceToLua::LoadAssetBundle(const std::string& abpath, ObjectCallback handler) {
+void CommonInterfaceToLua::LoadAssetBundle(const std::string& abpath, HandleCallback handler) {
     if (!Hooked(hooks().loadAsset, "LoadAssetBundle")) return;
-    hooks().loadAsset(abpath, false, [handler](const engine::Value& handle) {
+    hooks().loadAsset(abpath, false, [handler](const std::shared_ptr<engine::AssetHandle>& handle) {
         if (handler) handler(handle);
     });
 }

@@ -15,6 +15,10 @@
 #include "platform/core/Value.h"
 
 namespace engine {
+class AssetHandle;
+}
+
+namespace engine {
 class WWWForm;
 }
 
@@ -24,6 +28,8 @@ class CommonInterfaceToLua {
 public:
     using TextCallback = std::function<void(bool success, const std::string& text)>;
     using ObjectCallback = std::function<void(const engine::Value& object)>;
+    // Gets the load handle, which the caller may keep, ask about and release.
+    using HandleCallback = std::function<void(const std::shared_ptr<engine::AssetHandle>& handle)>;
 
     static inline std::string Requirestr;
 
@@ -39,8 +45,8 @@ public:
     static engine::Value getSpriteAtlas(const std::string& tag);
     static void LoadImageRes(const std::string& path, ObjectCallback callback);
     static void LoadSprite(const std::string& path, ObjectCallback callback);
-    static void PreloadAssetBundle(const std::string& abpath, ObjectCallback handler);
-    static void LoadAssetBundle(const std::string& abpath, ObjectCallback handler);
+    static void PreloadAssetBundle(const std::string& abpath, HandleCallback handler);
+    static void LoadAssetBundle(const std::string& abpath, HandleCallback handler);
     static engine::Value CreateRenderTexture();
     static constexpr int kRenderTextureWidth = 1334, kRenderTextureHeight = 750, kRenderTextureDepth = 8;
 
@@ -101,9 +107,9 @@ public:
 
     struct Hooks {
         std::function<engine::Value(const std::string& tag)> getSpriteAtlas;
-        // Loads the asset at path; calls back with it (an engine object) only on success.
+        // Loads the asset at path; calls back with its load handle only on success.
         // keep: held until the hall is left, else released by a memory clean-up.
-        std::function<void(const std::string& path, bool keep, ObjectCallback done)> loadAsset;
+        std::function<void(const std::string& path, bool keep, HandleCallback done)> loadAsset;
         std::function<void(const std::string& path, ObjectCallback done)> loadSprite;
         // A sprite over the whole of a texture asset; nil when the asset is no plain texture.
         std::function<engine::Value(const engine::Value& asset)> spriteFromTexture;

@@ -115,12 +115,16 @@ void GameInterface::SocketClose() { Call(funcSocketClose, "SocketClose", {}); }
 void GameInterface::EnterHall() { Call(funcEnterHall, "EnterHall", {}); }
 void GameInterface::LoginError(const std::string& content) { Call(funcLoginError, "LoginError", {content}); }
 void GameInterface::LoginFail(const std::string& text) { Call(funcLoginFail, "LoginFail", {text}); }
+// The busiest road into the scripts: the arguments go onto the Lua stack as they are, with the
+// event type in front, without a copy of them.
 void GameInterface::DispatchEvent(const std::string& eventType, const engine::Args& arr) {
-    engine::Args args;
-    args.reserve(arr.size() + 1);
-    args.emplace_back(eventType);
-    args.insert(args.end(), arr.begin(), arr.end());
-    Call(funcDispatchEvent, "DispatchEvent", args);
+    if (!funcDispatchEvent) Call(funcDispatchEvent, "DispatchEvent", {});  // reports the missing function
+    try {
+        funcDispatchEvent.CallDiscarding(eventType, arr);
+    } catch (const std::exception& e) {
+        framework::MJDebug::LogError("Lua {0} failed: {1}", {"DispatchEvent", e.what()});
+        throw;
+    }
 }
 void GameInterface::EnterConnectView() { Call(funcEnterConnectView, "EnterConnectView", {}); }
 void GameInterface::ClearLuaCacheGObj() { Call(funcClearLuaCacheGObj, "ClearMJLuaCacheGObj", {}); }

@@ -8,6 +8,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/lua/LuaBind.h"
+#include "platform/lua/LuaError.h"
+#include "platform/packages/AssetHandles.h"
 #include "platform/lua/LuaState.h"
 #include "services/account/AccountData.h"
 #include "services/config/Configs.h"
@@ -37,6 +39,21 @@ Callback LuaCallback(const LuaRef& fn) {
     if (!fn.isFunction()) throw std::invalid_argument("a function is needed");
     return Callback::WithIdentity(nullptr, fn.identity(), [fn](const Args& args) { fn.Call(args); });
 }
+// A Lua function called with a load handle, which reaches the script as a bound AssetHandle it
+// may keep, ask about and release; nil calls nothing.
+CommonInterfaceToLua::HandleCallback LuaHandleCallback(const LuaRef& fn) {
+    if (!fn) return nullptr;
+    if (!fn.isFunction()) throw std::invalid_argument("a function is needed");
+    return [fn](const std::shared_ptr<engine::AssetHandle>& handle) {
+        lua_State* L = fn.core()->state();
+        if (!L) throw engine::LuaError("lua: the state of the handler is closed");
+        engine::CheckStack(L, 2);
+        fn.Push(L);
+        engine::lua_detail::Stack<std::shared_ptr<engine::AssetHandle>>::Push(L, handle);
+        engine::LuaState::From(L)->PCall(1, 0);
+    };
+}
+
 // A Lua table owns its registrations as itself; anything else (nil) is no owner.
 Owner LuaOwner(const LuaRef& owner) {
     if (owner.isTable()) return Owner(owner.core());
@@ -198,6 +215,15 @@ void PublishLuaHost(engine::LuaState& lua) {
 
 void PublishApi(engine::LuaState& lua) {
     using C = CommonInterfaceToLua;
+    using engine::AssetHandle;
+    LuaClass<AssetHandle>(lua, "AssetHandle")
+        .Method("Release", &AssetHandle::Release)
+        .Method("IsValid", &AssetHandle::IsValid)
+        .Method("IsDone", &AssetHandle::IsDone)
+        .Property("Progress", &AssetHandle::Progress)
+        .Property("LastError", [](AssetHandle& h) { return h.Error(); })
+        .Property("AssetObject", [](AssetHandle& h) { return engine::Value(h.AssetObject()); })
+        .Property("location", [](AssetHandle& h) { return h.location(); });
     LuaClass<C>(lua, "CommonInterfaceToLua")
         .StaticField("Requirestr", &C::Requirestr)
         .Static("SocketConnect_reConnect", &C::SocketConnect_reConnect)
@@ -209,8 +235,10 @@ void PublishApi(engine::LuaState& lua) {
         .Static("getSpriteAtlas", &C::getSpriteAtlas)
         .Static("LoadImageRes", &C::LoadImageRes)
         .Static("LoadSprite", &C::LoadSprite)
-        .Static("PreloadAssetBundle", &C::PreloadAssetBundle)
-        .Static("LoadAssetBundle", &C::LoadAssetBundle)
+        .Static("PreloadAssetBundle",
+                [](const std::string& path, LuaRef handler) { C::PreloadAssetBundle(path, LuaHandleCallback(handler)); })
+        .Static("LoadAssetBundle",
+                [](const std::string& path, LuaRef handler) { C::LoadAssetBundle(path, LuaHandleCallback(handler)); })
         .Static("CreateRenderTexture", &C::CreateRenderTexture)
         .Static("GetDownCountTags", &C::GetDownCountTags)
         .Static("DownTags", &C::DownTags)

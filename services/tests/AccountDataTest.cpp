@@ -49,6 +49,10 @@ TEST_F(AccountDataTest, InitBaseInfoTakesGoodDataAndRefusesBadDataWhole) {
         {{"server", "h"}, {"port", "x"}, {"userId", 1}},
         {{"server", "h"}, {"port", 70000}, {"userId", 1}},
         {{"server", "h"}, {"port", 1}, {"userId", "12ab"}},
+        {{"server", "h"}, {"port", 1}, {"userId", 9223372036854775808ull}},
+        {{"server", "h"}, {"port", 1}, {"userId", 18446744073709551615ull}},
+        {{"server", "h"}, {"port", 1}, {"userId", "9223372036854775808"}},
+        {{"server", "h"}, {"port", 1}, {"userId", 1.5}},
         {{"server", ""}, {"port", 1}, {"userId", 1}},
         {{"port", 1}, {"userId", 1}},
         json::array(),
@@ -64,6 +68,11 @@ TEST_F(AccountDataTest, InitBaseInfoTakesGoodDataAndRefusesBadDataWhole) {
     EXPECT_EQ(a->Port(), 81);
     EXPECT_EQ(a->UserId(), 5);
     EXPECT_EQ(AccountData::getJwtToken(), "J2");
+    EXPECT_FALSE(a->ParseData(R"({"result":{"tcpsrv":{"ip":"h9","port":81},"userId":9223372036854775808}})"))
+        << "2^63 is no signed 64-bit id";
+    EXPECT_EQ(a->UserId(), 5);
+    ASSERT_TRUE(a->ParseData(R"({"result":{"tcpsrv":{"ip":"h2","port":81},"userId":9223372036854775807}})"));
+    EXPECT_EQ(a->UserId(), INT64_MAX);
     EXPECT_FALSE(a->ParseData("{\"result\":"));
     EXPECT_FALSE(a->ParseData(R"({"result":{"userId":5}})"));
     ASSERT_TRUE(a->ParseSdkData(R"({"server":"h3","port":82,"userId":"6","token":"T3"})"));

@@ -8,8 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/devserver/HallServer.h"
+#include "framework/assets/AtlasManager.h"
 #include "framework/events/Notification.h"
 #include "framework/logging/MJDebug.h"
+#include "platform/assets/Sprite.h"
+#include "platform/assets/SpriteAtlas.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -361,6 +364,8 @@ TEST_F(GameInterfaceTest, LoadsAndTagDownloadsGoToTheHallPackage) {
         CommonInterfaceToLua.LoadSprite('Assets/GameRes/Atlas/hall.png', function(s) sprite = s end)
         CommonInterfaceToLua.LoadImageRes('Assets/GameRes/Atlas/hall.png', function(s) image = s; imageCalled = true end)
         CommonInterfaceToLua.LoadAssetBundle('Assets/GameRes/Tables/item.json', function(a) asset = a end)
+        CommonInterfaceToLua.PreloadAssetBundle('Assets/GameRes/Tables/item.json', function(a) kept = a end)
+        CommonInterfaceToLua.LoadAssetBundle('Assets/GameRes/Tables/item.json', nil)
     )");
     // Everything is in place (editor simulation): finished at once, without progress.
     EXPECT_EQ(Eval("return table.concat(events, ' ')"), "ftrue");
@@ -369,6 +374,26 @@ TEST_F(GameInterfaceTest, LoadsAndTagDownloadsGoToTheHallPackage) {
     EXPECT_FALSE(Eval("return sprite").isNil());
     EXPECT_FALSE(Eval("return asset").isNil());
     EXPECT_EQ(Eval("return imageCalled"), true);
+    // The image is a sprite over the whole texture, pivot in the middle.
+    auto* image = Eval("return image").As<engine::Sprite>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->texture(), nullptr);
+    EXPECT_EQ(image->rect().x, 0.0f);
+    EXPECT_EQ(image->rect().y, 0.0f);
+    EXPECT_EQ(image->rect().width, static_cast<float>(image->texture()->width()));
+    EXPECT_EQ(image->rect().height, static_cast<float>(image->texture()->height()));
+    EXPECT_EQ(image->pivot().x, 0.5f);
+    EXPECT_EQ(image->pivot().y, 0.5f);
+    // The bundle loads hand over the load handle: the script can ask about it and release it.
+    EXPECT_EQ(Eval("return asset:IsDone() and asset:IsValid() and asset.location"), "Assets/GameRes/Tables/item.json");
+    EXPECT_FALSE(Eval("return asset.AssetObject").isNil());
+    EXPECT_EQ(Eval("return kept:IsValid()"), true);
+    EXPECT_EQ(Eval("asset:Release(); return asset:IsValid()"), false);
+    EXPECT_EQ(Eval("return kept:IsValid()"), true) << "another handle of the same asset keeps its hold";
+    // The atlas the manager knows by its tag.
+    framework::AtlasManager::Instance()->init();
+    EXPECT_NE(Eval("return CommonInterfaceToLua.getSpriteAtlas('hall')").As<engine::SpriteAtlas>(), nullptr);
+    EXPECT_TRUE(Eval("return CommonInterfaceToLua.getSpriteAtlas('nope')").isNil());
     MJAsset::ClearAll();
 }
 

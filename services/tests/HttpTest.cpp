@@ -117,3 +117,32 @@ TEST_F(HttpTest, DestroyedComponentCallsNothing) {
 
 }  // namespace
 }  // namespace services
+
+namespace services {
+namespace {
+
+TEST(HttpSecretTest, RequestsThatEvidentlyCarryASecretAreKnown) {
+    struct Case {
+        std::string url;
+        std::vector<std::pair<std::string, std::string>> fields;
+        bool secret;
+    } cases[] = {
+        {"https://api.test/open/v4/user/createGuest", {{"appId", "1"}, {"uuid", "u"}}, false},
+        {"https://api.test/shop/list", {{"accessToken", "t"}}, true},
+        {"https://api.test/shop/list", {{"userPassword", "p"}}, true},
+        {"https://api.test/bind", {{"author_code", "a"}}, true},
+        {"https://api.test/sns/Login", {}, true},
+        {"https://api.test/account/info", {}, true},
+        {"https://api.test/x?jwt_token=abc&y=1", {}, true},
+        {"https://api.test/x?page=1#token", {}, false},
+        {"https://api.test/notice?id=7", {{"text", "hello"}}, false},
+    };
+    for (const auto& c : cases) {
+        engine::WWWForm form;
+        for (const auto& [k, v] : c.fields) form.AddField(k, v);
+        EXPECT_EQ(Http::CarriesSecret(c.url, &form), c.secret) << c.url;
+    }
+}
+
+}  // namespace
+}  // namespace services

@@ -298,6 +298,47 @@ TEST_F(LoginManagerTest, LoginUrlMustBeHttpsOffLoopback) {
     EXPECT_EQ(LoginManager::loginUrl, "http://login.example.com/");
 }
 
+TEST_F(LoginManagerTest, ALoginRedirectIsAFailureNamingItsHostAndIsNeverFollowed) {
+    // A second service where the redirects point: it must never see a request.
+    LoginService::Options o;
+    o.hallPort = hallPort_;
+    LoginService elsewhere(o);
+    elsewhere.Start();
+    struct Case {
+        const char* name;
+        std::string to;
+        int status;
+        const char* host;
+    } cases[] = {
+        {"307 to another loopback service", "http://localhost:" + std::to_string(elsewhere.port()) + "/", 307,
+         "localhost"},
+        {"302 to another loopback service", elsewhere.url(), 302, "127.0.0.1"},
+        {"307 to a plain-http host", "http://login.elsewhere.test/", 307, "login.elsewhere.test"},
+        {"308 to an https host", "https://login.elsewhere.test/v4/", 308, "login.elsewhere.test"},
+    };
+    service_->SetMode(Mode::Redirect);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_->SetRedirect(c.to, c.status);
+        failures_.clear();
+        const size_t before = service_->Requests().size();
+        // Both roads: the guest request and the token request.
+        for (bool byToken : {false, true}) {
+            failures_.clear();
+            if (byToken) LoginManager::LoginByToken("TOKEN-THAT-MUST-STAY-HOME");
+            else LoginManager::LoginLogic();
+            ASSERT_TRUE(Settle(before + 1 + (byToken ? 1 : 0)));
+            ASSERT_EQ(failures_.size(), 1u);
+            EXPECT_NE(failures_[0].find(c.host), std::string::npos) << failures_[0];
+        }
+        EXPECT_EQ(service_->Requests().size(), before + 2);
+        EXPECT_TRUE(elsewhere.Requests().empty());
+        auto* socket = SocketConnect::GetInstance();
+        EXPECT_FALSE(socket && socket->isConnectSuccess());
+    }
+    EXPECT_EQ(hall_.Accepted(), 0);
+}
+
 TEST_F(LoginManagerTest, CardGameLoginAndPluginData) {
     LoginManager::Login();
     EXPECT_EQ(hooks_.bridgeCalls, std::vector<std::string>{"DDZDDZMJLogin"});

@@ -24,8 +24,15 @@ class Http : public framework::MonoSingleton<Http> {
 public:
     using Callback = std::function<void(bool success, const std::string& text)>;
 
-    void HttpGet(const std::string& url, Callback callback, int timeOut);
-    void HttpPost(const std::string& url, const engine::WWWForm& formData, Callback callback, int timeOut);
+    // A request that carries a secret (said here, or found by CarriesSecret) goes only over
+    // https or to loopback and follows no redirect; other requests follow at most 5 (WebRequest).
+    void HttpGet(const std::string& url, Callback callback, int timeOut, bool carriesSecret = false);
+    void HttpPost(const std::string& url, const engine::WWWForm& formData, Callback callback, int timeOut,
+                  bool carriesSecret = false);
+    // Whether a request evidently carries a secret: a form field or URL query key the log mask
+    // treats as secret (token, password, author code, ...), or a URL path about a login, an
+    // account or a token.
+    static bool CarriesSecret(std::string_view url, const engine::WWWForm* form);
     engine::Routine Send(std::unique_ptr<engine::WebRequest> request, Callback callback);
 
     // url up to, not including, its first "?" (what log lines may show of a URL).

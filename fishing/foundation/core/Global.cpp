@@ -61,13 +61,13 @@ std::string Global::DefaultClientId() {
 
 void Global::ApplyBuildSettings() {
     using services::ClientSettings;
-    cdnUrl1 = ClientSettings::GetString("fishing.cdnUrl1", "http://127.0.0.1:18081/fish/");
-    cdnUrl2 = ClientSettings::GetString("fishing.cdnUrl2", "http://127.0.0.1:18082/fish/");
-    std::string docs = ClientSettings::GetString("fishing.docsHost", "http://127.0.0.1:18087/");
+    cdnUrl1 = ClientSettings::GetString("fishing.cdnUrl1", kDefaultCdnUrl1);
+    cdnUrl2 = ClientSettings::GetString("fishing.cdnUrl2", kDefaultCdnUrl2);
+    std::string docs = ClientSettings::GetString("fishing.docsHost", kDefaultDocsHost);
     privacyUrl = docs + "agreement/zq/newPrivacy.html";
     protocolUrl = docs + "agreement/zq/Terms_of_Service.html";
     childPrivacyUrl = docs + "agreement/zq/zq_18_policy.html";
-    sdkUrl = ClientSettings::GetString("fishing.sdkUrl", "http://127.0.0.1:18088/");
+    sdkUrl = ClientSettings::GetString("fishing.sdkUrl", kDefaultSdkUrl);
     srvUrl = sdkUrl;
     BuildSettingsApplied() = true;
 }
@@ -140,6 +140,10 @@ void Global::InstallComponent(Companion part, std::function<void(engine::GameObj
 void Global::InstallPumpSteps(std::function<void()> netCenterUpdate, std::function<void()> actionManagerUpdate) {
     Hooks().netCenterUpdate = std::move(netCenterUpdate);
     Hooks().actionManagerUpdate = std::move(actionManagerUpdate);
+}
+
+void Global::InstallNetCenterStep(std::function<void()> netCenterUpdate) {
+    Hooks().netCenterUpdate = std::move(netCenterUpdate);
 }
 
 void Global::InstallExitGame(std::function<void(const std::string&)> exitGame) {

@@ -26,11 +26,18 @@ public:
     // or the last one was destroyed. Main thread only.
     static Global* inst();
 
+    // The build settings' values when no settings file gives others; the URL fields hold them
+    // from the start, and inst() and ResetSettings read the build settings over them.
+    static constexpr const char* kDefaultCdnUrl1 = "http://127.0.0.1:18081/fish/";
+    static constexpr const char* kDefaultCdnUrl2 = "http://127.0.0.1:18082/fish/";
+    static constexpr const char* kDefaultDocsHost = "http://127.0.0.1:18087/";
+    static constexpr const char* kDefaultSdkUrl = "http://127.0.0.1:18088/";
+
     static inline std::string packageName = "com.corvela.sorvik.official";
     static inline bool isHW = false;
     static inline std::string lang = "CN";
-    static inline std::string cdnUrl1;  // build setting "fishing.cdnUrl1"
-    static inline std::string cdnUrl2;  // build setting "fishing.cdnUrl2"
+    static inline std::string cdnUrl1 = kDefaultCdnUrl1;  // build setting "fishing.cdnUrl1"
+    static inline std::string cdnUrl2 = kDefaultCdnUrl2;  // build setting "fishing.cdnUrl2"
     static inline std::string cdnVer = "1.505n";
     static inline int buildVer = 0;
     static inline std::string platform = "android";
@@ -53,11 +60,12 @@ public:
     static inline int gameId = 9999;
     static inline int fishGameId = 28;
     static inline int sdkGameID = 10010;
-    static inline std::string privacyUrl;       // documents host + "agreement/zq/newPrivacy.html"
-    static inline std::string protocolUrl;      // documents host + "agreement/zq/Terms_of_Service.html"
-    static inline std::string childPrivacyUrl;  // documents host + "agreement/zq/zq_18_policy.html"
-    static inline std::string sdkUrl;           // account server base, ends in "/"
-    static inline std::string srvUrl;
+    // The documents host (build setting "fishing.docsHost") + the page.
+    static inline std::string privacyUrl = std::string(kDefaultDocsHost) + "agreement/zq/newPrivacy.html";
+    static inline std::string protocolUrl = std::string(kDefaultDocsHost) + "agreement/zq/Terms_of_Service.html";
+    static inline std::string childPrivacyUrl = std::string(kDefaultDocsHost) + "agreement/zq/zq_18_policy.html";
+    static inline std::string sdkUrl = kDefaultSdkUrl;  // account server base, ends in "/"
+    static inline std::string srvUrl = kDefaultSdkUrl;
     static inline bool manifestLoaded = false;
     static inline bool loadConfigFlag = false;
     static inline bool loadLuaFlag = false;
@@ -87,6 +95,8 @@ public:
     enum class Companion { UI, FPS, SortingNodeManager };
     static void InstallComponent(Companion part, std::function<void(engine::GameObject&)> add);
     static void InstallPumpSteps(std::function<void()> netCenterUpdate, std::function<void()> actionManagerUpdate);
+    // The table client's step alone, leaving the action step as it is.
+    static void InstallNetCenterStep(std::function<void()> netCenterUpdate);
     // ExitGame(sdkName) on the platform interface of the SDK host.
     static void InstallExitGame(std::function<void(const std::string& sdkName)> exitGame);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +128,24 @@ TEST_F(GlobalTest, Defaults) {
     EXPECT_EQ(std::string(Game::BasePackageName), "BasePackage");
 }
 
+// In a fresh process, before anything made the component or read the settings.
+TEST(GlobalStartTest, UrlSettingsHoldTheirInitialValuesFromTheStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string docs = Global::kDefaultDocsHost;
+            const bool ok = Global::cdnUrl1 == Global::kDefaultCdnUrl1 && Global::cdnUrl2 == Global::kDefaultCdnUrl2 &&
+                            Global::privacyUrl == docs + "agreement/zq/newPrivacy.html" &&
+                            Global::protocolUrl == docs + "agreement/zq/Terms_of_Service.html" &&
+                            Global::childPrivacyUrl == docs + "agreement/zq/zq_18_policy.html" &&
+                            Global::sdkUrl == Global::kDefaultSdkUrl && Global::srvUrl == Global::kDefaultSdkUrl;
+            if (!ok) std::fprintf(stderr, "cdnUrl1=\"%s\" privacyUrl=\"%s\" sdkUrl=\"%s\"\n", Global::cdnUrl1.c_str(),
+                                  Global::privacyUrl.c_str(), Global::sdkUrl.c_str());
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(GlobalTest, PumpRunsItsStepsInOrder) {
     std::vector<std::string> order;
     Global::InstallPumpSteps([&] { order.push_back("net"); }, [&] { order.push_back("actions"); });
@@ -138,6 +158,15 @@ TEST_F(GlobalTest, PumpRunsItsStepsInOrder) {
     Global::pluginExit = true;
     Frames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"net", "event", "actions", "exit:plugin"}));
+}
+
+TEST_F(GlobalTest, TheTableStepAloneLeavesTheActionStep) {
+    std::vector<std::string> order;
+    Global::InstallPumpSteps([&] { order.push_back("old net"); }, [&] { order.push_back("actions"); });
+    Global::InstallNetCenterStep([&] { order.push_back("net"); });
+    Global::inst();
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"net", "actions"}));
 }
 
 TEST_F(GlobalTest, PluginExitSetTwiceGivesOneExit) {

@@ -1,0 +1,169 @@
+// The table road: connect to the fishing table server (or the embedded stand-in), enter a table,
+// fire now and then at the newest fish group, print every message and every fault, keep the
+// heartbeat for a while, leave. Always on the real clock: the server keeps real time.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "apps/client/RoadSteps.h"
+#include "apps/client/Roads.h"
+#include "apps/devserver/TableServer.h"
+#include "fishing/battle/net/NetCenter.h"
+#include "fishing/foundation/constants/Events.h"
+#include "fishing/foundation/core/Global.h"
+#include "fishing/foundation/events/EventCenter.h"
+#include "framework/events/Callback.h"
+
+namespace client {
+
+using fishing::EventCenter;
+using fishing::Events;
+using fishing::JObject;
+using fishing::NetCenter;
+
+namespace {
+
+// "host:port" or "[v6 address]:port".
+bool ParseTableServer(const std::string& text, std::string& host, int32_t& port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    try {
+        size_t used = 0;
+        const int p = std::stoi(text.substr(colon + 1), &used);
+        if (used != text.size() - colon - 1 || p <= 0 || p > 65535) return false;
+        port = p;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr double kEnterWithin = 15;      // seconds from the start to the table
+constexpr double kHeartbeatSilence = 5;  // seconds without a heartbeat that count as a silent server
+
+}  // namespace
+
+int RunTableRoad(const RunOptions& options, const TableOptions& table) {
+    if (!StartClient()) return 2;
+    std::string host = "127.0.0.1";
+    int32_t port = 0;
+    std::unique_ptr<devserver::TableServer> embedded;
+    if (table.server.empty()) {
+        devserver::TableServer::Options o;
+        o.fishGroupMs = 1500;
+        embedded = std::make_unique<devserver::TableServer>(o);
+        port = embedded->Start();
+        Step("embedded table server listening on 127.0.0.1:" + std::to_string(port));
+    } else if (!ParseTableServer(table.server, host, port)) {
+        std::fprintf(stderr, "client: --server wants HOST:PORT, got \"%s\"\n", table.server.c_str());
+        StopClient();
+        return 2;
+    }
+
+    fishing::Global::inst();
+    NetCenter::InstallPumpStep();
+
+    bool entered = false;
+    std::string fault;
+    int64_t tableId = 0;
+    int seat = 0, bullet = 0, beats = 0, fishId = -1;
+    double lastBeat = Now();
+    auto on = [](const char* name, std::function<void(const engine::Args&)> fn) {
+        EventCenter::Listen(name, framework::Callback::Anonymous(std::move(fn)));
+    };
+    on(Events::SOCKET_CONNECT_FINISH, [](const engine::Args&) { Step("event SOCKET_CONNECT_FINISH: connected, waiting for the seed"); });
+    on(Events::SOCKET_CONNECT_SUCCESS, [&](const engine::Args&) {
+        Step("event SOCKET_CONNECT_SUCCESS: sending enter_table for user " + std::to_string(table.userId));
+        lastBeat = Now();
+        NetCenter::Send({{"cmd", "game"}, {"params", {{"action", "enter_table"}, {"userId", table.userId}}}});
+    });
+    on(Events::SOCKET_RECV_HEARTBEAT, [&](const engine::Args&) {
+        ++beats;
+        lastBeat = Now();
+    });
+    for (const char* name : {Events::SOCKET_CONNECT_FAILED, Events::SOCKET_CONNECT_ERROR, Events::SOCKET_NOT_CONNECTED}) {
+        on(name, [&, name](const engine::Args&) {
+            Step(std::string("fault: event ") + name);
+            if (fault.empty()) fault = name;
+        });
+    }
+    NetCenter::SetMonitor([](const JObject& m) { Step("message " + m.dump(-1, ' ', false, JObject::error_handler_t::replace)); });
+    NetCenter::Listen("game_enter_table", fishing::NetHandler::Anonymous([&](const JObject& m) {
+                          const auto& r = m["result"];
+                          if (!r.is_object() || r.value("code", -1) != 0) {
+                              fault = "enter_table refused";
+                              Step("fault: enter_table refused");
+                              return;
+                          }
+                          entered = true;
+                          tableId = r.value("tableId", int64_t{0});
+                          seat = r.value("seatId", 0);
+                          Step("entered table " + std::to_string(tableId) + " at seat " + std::to_string(seat));
+                      }));
+    NetCenter::Listen("game_fish_group", fishing::NetHandler::Anonymous([&](const JObject& m) {
+                          if (m["result"].is_object()) fishId = m["result"].value("startFishId", -1);
+                      }));
+    NetCenter::Listen("socket_closed", fishing::NetHandler::Anonymous([&](const JObject&) {
+                          Step("fault: the server closed the connection");
+                          if (fault.empty()) fault = "socket_closed";
+                      }));
+
+    Step("connecting to " + host + ":" + std::to_string(port));
+    NetCenter::Connect(host, port);
+
+    RunOptions realClock = options;
+    realClock.fast = false;
+    FrameDriver driver(realClock);
+    bool ok = driver.RunUntil(static_cast<int>(kEnterWithin * 60), [&] { return entered || !fault.empty(); }) && entered &&
+              fault.empty();
+    if (!ok && fault.empty()) {
+        fault = "no table entered within " + std::to_string(static_cast<int>(kEnterWithin)) + " s";
+        Step("fault: " + fault);
+    }
+    if (ok) {
+        const double keepFrom = Now();
+        double nextShot = keepFrom + 1;
+        lastBeat = std::max(lastBeat, keepFrom);
+        while (fault.empty() && Now() - keepFrom < table.seconds) {
+            driver.Frame();
+            if (Now() - lastBeat > kHeartbeatSilence) {
+                fault = "no heartbeat for " + std::to_string(static_cast<int>(kHeartbeatSilence)) + " s";
+                Step("fault: " + fault);
+            }
+            if (fault.empty() && Now() >= nextShot) {
+                nextShot += 1;
+                bullet = bullet % 200 + 1;
+                NetCenter::FireVerify(table.userId, tableId, seat, 1, 0.5f, 0.5f, bullet);
+                if (fishId >= 0) NetCenter::CatchVerify(table.userId, tableId, seat, bullet, 1, fishId, 0.f, 1.f);
+            }
+        }
+        ok = fault.empty();
+        Step("kept the heartbeat for " + std::to_string(Now() - keepFrom).substr(0, 5) + " s: " + std::to_string(beats) +
+             " heartbeats");
+        if (ok) {
+            NetCenter::Send({{"cmd", "game"}, {"params", {{"action", "leave_table"}}}});
+            for (int i = 0; i < 6; ++i) driver.Frame();
+        }
+    }
+    if (!ok) std::fprintf(stderr, "client: table road failed: %s\n", fault.c_str());
+    NetCenter::Close();
+    Step("disconnected");
+    NetCenter::inst().Reset();
+    fishing::Global::ResetInstalled();
+    fishing::Global::Clear();
+    StopClient();
+    if (embedded) embedded->Stop();
+    if (!ok) return 1;
+    Step("road completed");
+    return 0;
+}
+
+}  // namespace client
