@@ -52,7 +52,7 @@ constexpr double kHeartbeatSilence = 5;  // seconds without a heartbeat that cou
 }  // namespace
 
 int RunTableRoad(const RunOptions& options, const TableOptions& table) {
-    if (!StartClient()) return 2;
+    ClientSession client;
     std::string host = "127.0.0.1";
     int32_t port = 0;
     std::unique_ptr<devserver::TableServer> embedded;
@@ -64,7 +64,6 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
         Step("embedded table server listening on 127.0.0.1:" + std::to_string(port));
     } else if (!ParseTableServer(table.server, host, port)) {
         std::fprintf(stderr, "client: --server wants HOST:PORT, got \"%s\"\n", table.server.c_str());
-        StopClient();
         return 2;
     }
 
@@ -159,7 +158,6 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
     NetCenter::inst().Reset();
     fishing::Global::ResetInstalled();
     fishing::Global::Clear();
-    StopClient();
     if (embedded) embedded->Stop();
     if (!ok) return 1;
     Step("road completed");
