@@ -9,6 +9,7 @@
 #include "apps/client/Console.h"
 #include "apps/client/SetupError.h"
 #include "framework/logging/MJDebug.h"
+#include "framework/ui/FrameworkComponents.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "services/account/AccountData.h"
@@ -61,6 +62,7 @@ void StartLogger() {
 
 ClientSession::ClientSession() {
     engine::Engine::Reset();
+    framework::RegisterFrameworkComponents();
     try {
         RequireSettings();
         RequireWritableDataFolder();
