@@ -145,6 +145,8 @@ public:
     // 50 on screens wider than 2:1. OldMove and is_rightmove are the previous result, so a later
     // call applies only the difference, or undoes the shift once the notch is gone. Returns
     // [shift, right-moved flag].
+    // The name ("liuhai": notch) is part of the scripts' interface; defined with the windows
+    // (framework/windows/NotchFit.cpp).
     static std::array<int, 2> liuhaiScaler(UIBase* ui, int OldMove = 0, int is_rightmove = 0);
 
     // Device and build.
