@@ -70,6 +70,7 @@ public:
     static std::string GetOrSetSystemCopyBuffer(const std::optional<std::string>& copyString = std::nullopt);
     // The text of member key of the JSON object in jsonfile; nullopt when the file or the key is
     // missing (or the path is refused). Malformed JSON raises std::invalid_argument.
+    // The spelling of ReadjsonEditor is part of the scripts' interface; keep it.
     static std::optional<std::string> ReadjsonEditor(const std::string& jsonfile,
                                                      const std::optional<std::string>& key = std::nullopt);
     static std::string getUdVersion();
