@@ -114,6 +114,65 @@ void BM_TimerUpdate10000With1000Expiring(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerUpdate10000With1000Expiring)->Unit(benchmark::kMicrosecond);
 
+// Destroying K = T/10 of T live timers by handle, in an order unrelated to the list's, then
+// reading the list once (which leaves it holding live records only). Per destroy, this must not
+// grow with T.
+void BM_TimerDestroyTenthOf(benchmark::State& state) {
+    engine::Engine::Reset();
+    const size_t total = static_cast<size_t>(state.range(0));
+    std::vector<Timer::Record> doomed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Timer::DestroyAllTimer(false);
+        doomed.clear();
+        for (size_t i = 0; i < total; ++i) {
+            auto r = Timer::CallBackOfIntervalTimer(1000.0f, [] {});
+            if (i % 10 == 3) doomed.push_back(r);
+        }
+        for (size_t i = 0; i + 1 < doomed.size(); i += 2) std::swap(doomed[i], doomed[doomed.size() - 1 - i]);
+        state.ResumeTiming();
+        for (auto& r : doomed) Timer::DestroyTimer(r);
+        benchmark::DoNotOptimize(Timer::TimerEvents().size());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * doomed.size()));
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_TimerDestroyTenthOf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Anchor of the one above: the same handles dropped from a plain vector of handles, each found
+// through the index it keeps and swapped with the last.
+void BM_TimerDestroyAnchorHandleVector(benchmark::State& state) {
+    const size_t total = static_cast<size_t>(state.range(0));
+    std::vector<Timer::Record> list;
+    std::vector<size_t> doomed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.clear();
+        doomed.clear();
+        for (size_t i = 0; i < total; ++i) {
+            list.push_back(std::make_shared<framework::TimerEvent>());
+            if (i % 10 == 3) doomed.push_back(i);
+        }
+        std::vector<size_t> slotOf(total);
+        for (size_t i = 0; i < total; ++i) slotOf[i] = i;
+        std::vector<size_t> idAt(total);
+        for (size_t i = 0; i < total; ++i) idAt[i] = i;
+        for (size_t i = 0; i + 1 < doomed.size(); i += 2) std::swap(doomed[i], doomed[doomed.size() - 1 - i]);
+        state.ResumeTiming();
+        for (size_t id : doomed) {
+            const size_t slot = slotOf[id];
+            const size_t lastId = idAt[list.size() - 1];
+            list[slot] = std::move(list.back());
+            idAt[slot] = lastId;
+            slotOf[lastId] = slot;
+            list.pop_back();
+        }
+        benchmark::DoNotOptimize(list.size());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * doomed.size()));
+}
+BENCHMARK(BM_TimerDestroyAnchorHandleVector)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // A list borrowed from the pool and returned (cleared on return), as the bundle manager does...
 void BM_PoolListGetRelease(benchmark::State& state) {
     using Pool = framework::ListPool<std::string>;

@@ -65,6 +65,23 @@ void BM_ShowUI300Nodes(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowUI300Nodes)->Unit(benchmark::kMicrosecond);
 
+// A 300-node pop-up shown with n other pop-ups of 300 nodes open (arg), against the same show
+// with none open (arg 0, the anchor): the show must cost the same however many are open.
+void BM_ShowUI300NodesWithPopUpsOpen(benchmark::State& state) {
+    SetUpScene();
+    for (int i = 0; i < state.range(0); ++i)
+        UIManager::ShowUI(MakeWindow("Pop" + std::to_string(i), 300, UIType::PopUpUI));
+    UIBase* w = MakeWindow("Dialog", 300, UIType::PopUpUI);
+    for (auto _ : state) {
+        UIManager::ShowUI(w);
+        state.PauseTiming();
+        UIManager::CloseUI(w);
+        state.ResumeTiming();
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_ShowUI300NodesWithPopUpsOpen)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
+
 void BM_ShowUIAnchorPlainWalk300Nodes(benchmark::State& state) {
     SetUpScene();
     UIBase* w = MakeWindow("Dialog", 300, UIType::PopUpUI);

@@ -63,6 +63,11 @@ std::string MessageCmd(std::string_view text) {
     return cmd != j.end() && cmd->is_string() ? cmd->get<std::string>() : std::string();
 }
 
+const std::string& RawMessageText(const engine::Args& args) {
+    static const std::string kNone;
+    return !args.empty() && args[0].isString() ? args[0].AsString() : kNone;
+}
+
 namespace {
 
 // The road up to its clean-up, which its scopes run on the way out.
@@ -128,9 +133,15 @@ int Road(const RunOptions& options, const HallOptions& hall) {
         beat->startHeartBeat();
     });
     on("RawMsg", [&](const engine::Args& a) {
-        const std::string text = a.empty() ? std::string() : a[0].ToString();
-        if (MessageCmd(text) == "heart_beat") ++heartbeatReplies;
-        Step("event RawMsg " + Console::Shorten(framework::LogMask::MaskSecrets(text)));
+        const std::string& text = RawMessageText(a);
+        if (text.size() <= kWholeMessageLine) {
+            if (MessageCmd(text) == "heart_beat") ++heartbeatReplies;
+            Step("event RawMsg " + Console::Shorten(framework::LogMask::MaskSecrets(text)));
+        } else {
+            // Shown by its head: the road keeps no copy of a long message, nor a parsed tree.
+            Step("event RawMsg of " + std::to_string(text.size()) + " bytes, its head: " +
+                 Console::Shorten(framework::LogMask::MaskSecrets(std::string_view(text).substr(0, kWholeMessageLine))));
+        }
     });
 
     Step("connecting to " + host + ":" + std::to_string(port));

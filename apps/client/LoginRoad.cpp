@@ -152,7 +152,8 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         beat->startHeartBeat();
     });
     on("RawMsg", [&](const engine::Args& a) {
-        if (MessageCmd(a.empty() ? std::string() : a[0].ToString()) == "heart_beat") ++heartbeatReplies;
+        const std::string& text = RawMessageText(a);
+        if (text.size() <= kWholeMessageLine && MessageCmd(text) == "heart_beat") ++heartbeatReplies;
     });
     on("SocketClose", [&](const engine::Args&) {
         if (std::exchange(open, false)) Step("event SocketClose: the connection closed");
@@ -195,8 +196,7 @@ int Road(const RunOptions& options, const LoginOptions& login) {
             if (!hallStart->Started()) logIn();
         }
         if (hallStart && failure.empty()) failure = hallStart->failure();
-        return (bound && (!hallStart || !hallStart->Started() || hallStart->InHall())) || !failure.empty() ||
-               scripts.Failed();
+        return bound || !failure.empty() || scripts.Failed();
     });
     if (Interrupt::Requested()) return kExitFailed;
     if (!failure.empty()) {
@@ -206,6 +206,11 @@ int Road(const RunOptions& options, const LoginOptions& login) {
     if (scripts.Failed()) return kExitFailed;
     if (!bound) {
         std::fprintf(stderr, "client: no user_info within %.0f s of the login\n", kLoginBudgetSeconds);
+        return kExitFailed;
+    }
+    // The first "user_info" moves the hall's start-up to its hall state within the same event.
+    if (hallStart && hallStart->Started() && !hallStart->InHall()) {
+        std::fprintf(stderr, "client: the hall's start-up did not reach the hall state on user_info\n");
         return kExitFailed;
     }
     if (scripts.started()) {

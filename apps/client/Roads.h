@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "apps/client/RunOptions.h"
+#include "platform/core/Value.h"
 
 namespace client {
 
@@ -49,6 +51,10 @@ int RunHallRoad(const RunOptions& options, const HallOptions& hall);
 // The "cmd" of a server message; empty when the text is not a JSON object (nested within the
 // depth limit) whose "cmd" is a string.
 std::string MessageCmd(std::string_view text);
+// The text of a "RawMsg" event, by reference (the event holds the one copy); empty when none.
+const std::string& RawMessageText(const engine::Args& args);
+// Longer messages are logged by their head, and never parsed by the roads.
+inline constexpr size_t kWholeMessageLine = 64 * 1024;
 // Logs in as a guest, connects to the hall server of the reply, binds, keeps the heartbeat;
 // non-zero when the login or the connection failed.
 int RunLoginRoad(const RunOptions& options, const LoginOptions& login);

@@ -5,11 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
+#include "apps/client/SetupError.h"
+#include "apps/client/Interrupt.h"
 #include "apps/devserver/TableServer.h"
+#include "fishing/battle/actions/GActionManager.h"
 #include "fishing/battle/net/NetCenter.h"
 #include "fishing/foundation/constants/Events.h"
 #include "fishing/foundation/core/Global.h"
@@ -52,23 +56,34 @@ constexpr double kHeartbeatSilence = 5;  // seconds without a heartbeat that cou
 }  // namespace
 
 int RunTableRoad(const RunOptions& options, const TableOptions& table) {
-    ClientSession client;
     std::string host = "127.0.0.1";
     int32_t port = 0;
+    if (!table.server.empty() && !ParseTableServer(table.server, host, port))
+        throw SetupError("--server wants HOST:PORT, got \"" + table.server + "\"");
+    // Declared in the reverse of their clean-up, which runs on every way out.
     std::unique_ptr<devserver::TableServer> embedded;
+    ClientSession client;
+    struct TableScope {
+        ~TableScope() {
+            NetCenter::Close();
+            NetCenter::inst().Reset();
+            fishing::Global::ResetInstalled();
+            fishing::Global::Clear();
+        }
+    };
+    std::optional<TableScope> tableScope;
     if (table.server.empty()) {
         devserver::TableServer::Options o;
         o.fishGroupMs = 1500;
         embedded = std::make_unique<devserver::TableServer>(o);
         port = embedded->Start();
         Step("embedded table server listening on 127.0.0.1:" + std::to_string(port));
-    } else if (!ParseTableServer(table.server, host, port)) {
-        std::fprintf(stderr, "client: --server wants HOST:PORT, got \"%s\"\n", table.server.c_str());
-        return 2;
     }
 
     fishing::Global::inst();
     NetCenter::InstallPumpStep();
+    fishing::GActionManager::InstallPumpStep();
+    tableScope.emplace();
 
     bool entered = false;
     std::string fault;
@@ -131,7 +146,7 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
         const double keepFrom = Now();
         double nextShot = keepFrom + 1;
         lastBeat = std::max(lastBeat, keepFrom);
-        while (fault.empty() && Now() - keepFrom < table.seconds) {
+        while (fault.empty() && Now() - keepFrom < table.seconds && !Interrupt::Requested()) {
             driver.Frame();
             if (Now() - lastBeat > kHeartbeatSilence) {
                 fault = "no heartbeat for " + std::to_string(static_cast<int>(kHeartbeatSilence)) + " s";
@@ -152,14 +167,11 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
             for (int i = 0; i < 6; ++i) driver.Frame();
         }
     }
-    if (!ok) std::fprintf(stderr, "client: table road failed: %s\n", fault.c_str());
-    NetCenter::Close();
+    if (Interrupt::Requested()) return kExitFailed;
+    if (!ok) std::fprintf(stderr, "client: the table road failed: %s\n", fault.c_str());
+    tableScope.reset();
     Step("disconnected");
-    NetCenter::inst().Reset();
-    fishing::Global::ResetInstalled();
-    fishing::Global::Clear();
-    if (embedded) embedded->Stop();
-    if (!ok) return 1;
+    if (!ok) return kExitFailed;
     Step("road completed");
     return 0;
 }

@@ -127,17 +127,24 @@ struct ContentServer::Impl {
     }
 
     static bool Read(const std::string& path, std::string& out) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
+        const std::streamoff size = in.tellg();
+        if (size < 0) return false;
+        out.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(out.data(), size);
+        return in.gcount() == size;
     }
 };
 
 ContentServer::ContentServer(std::string folder, std::function<void(const std::string&)> log) : impl_(std::make_unique<Impl>()) {
     impl_->folder = std::move(folder);
     impl_->log = std::move(log);
-    impl_->server.set_keep_alive_max_count(1);
+    // Connections are kept for the next request, so a client's files ride a few connections. An
+    // idle one is let go after a second: stopping waits for the connections still open.
+    impl_->server.set_keep_alive_max_count(1000);
+    impl_->server.set_keep_alive_timeout(1);
     impl_->server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { impl_->Handle(req, res); });
 }
 

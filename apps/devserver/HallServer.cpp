@@ -365,6 +365,11 @@ struct HallServer::Impl {
             }
             replyCmd = "user_info";
             result = {{"userId", userId}, {"nickname", "Player" + std::to_string(userId)}, {"gold", 10000}, {"vip", 0}};
+            if (o.reply == HallServer::Reply::Bomb) {
+                SendReply(c, o, nlohmann::json{{"cmd", replyCmd}, {"result", result}}.dump());
+                SendBomb(c);
+                return;
+            }
         } else if (cmd == "heart_beat") {
             auto now = std::chrono::system_clock::now().time_since_epoch();
             result = {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
@@ -381,6 +386,24 @@ struct HallServer::Impl {
             result = {{"code", 0}};
         }
         SendReply(c, o, nlohmann::json{{"cmd", replyCmd}, {"result", result}}.dump());
+    }
+
+    // Frames that cost little on the wire and much once inflated, all in one write.
+    void SendBomb(Conn& c) {
+        static const std::vector<uint8_t> payload = [] {
+            std::string text = "{\"cmd\":\"bomb\",\"result\":{\"pad\":\"";
+            text.append(HallServer::kBombInflatedBytes - text.size() - 3, ' ');
+            text += "\"}}";
+            return Compress(text);
+        }();
+        std::vector<uint8_t> all;
+        for (int i = 0; i < HallServer::kBombFrames; ++i) {
+            auto f = EncodeFrame(c.seed, payload);
+            all.insert(all.end(), f.begin(), f.end());
+        }
+        Queue(c, std::move(all));
+        Log("connection " + std::to_string(c.id) + " <== " + std::to_string(HallServer::kBombFrames) + " bomb frames of " +
+            std::to_string(payload.size()) + " bytes");
     }
 
     static std::vector<uint8_t> BadFrame(const Conn& c) {
@@ -732,13 +755,14 @@ const char* HallServer::ReplyName(Reply reply) {
         case Reply::Split: return "split";
         case Reply::Pair: return "pair";
         case Reply::BadPayload: return "bad-payload";
+        case Reply::Bomb: return "bomb";
     }
     return "?";
 }
 
 bool HallServer::ParseReply(std::string_view name, Reply& out) {
     for (Reply r : {Reply::Normal, Reply::Silent, Reply::NoUserInfo, Reply::Close, Reply::Garbage, Reply::Split, Reply::Pair,
-                    Reply::BadPayload}) {
+                    Reply::BadPayload, Reply::Bomb}) {
         if (name == ReplyName(r)) {
             out = r;
             return true;

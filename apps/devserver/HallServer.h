@@ -33,7 +33,10 @@ public:
         Split,       // every reply in two writes, cut inside the header
         Pair,        // every reply followed by a second message in the same write
         BadPayload,  // a frame that does not inflate before every reply
+        Bomb,        // after "user_info", kBombFrames frames of about 16 KB inflating to 15 MiB each
     };
+    static constexpr int kBombFrames = 20;
+    static constexpr size_t kBombInflatedBytes = size_t{15} << 20;
 
     struct Options {
         int seed = -1;                   // -1: a random seed per connection

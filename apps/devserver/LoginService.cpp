@@ -211,7 +211,9 @@ LoginService::LoginService(Options options) : impl_(std::make_unique<Impl>()) {
     s.set_payload_max_length(kMaxBody);
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
-    s.set_keep_alive_max_count(1);
+    // Kept connections, let go after a second idle (stopping waits for those still open).
+    s.set_keep_alive_max_count(100);
+    s.set_keep_alive_timeout(1);
     s.Post("/open/v4/user/createGuest", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, false); });
     s.Post("/open/v4/user/loginByToken", [this](const httplib::Request& q, httplib::Response& r) { impl_->Login(q, r, true); });
     s.Get("/open/v4/sk/ios/order/v3", [this](const httplib::Request& q, httplib::Response& r) { impl_->Order(q, r); });

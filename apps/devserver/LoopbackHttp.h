@@ -2,6 +2,7 @@
 // What the stand-in HTTP services share: an HTTP server on 127.0.0.1 on its own thread, and the
 // gate that holds "stalled" requests until the test releases them (or the service stops).
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -18,10 +19,25 @@ public:
 
     ~LoopbackHttp() { Join(); }
 
+    // Connects a client may have waiting before they are accepted: a client's burst of parallel
+    // requests must not lose a SYN (which costs it a second's retransmit).
+    static constexpr int kListenBacklog = 128;
+
     // Listens (port 0: a free one) and serves on a thread; returns the port. Throws on failure.
     uint16_t Start(uint16_t wanted, const std::string& what) {
+        int listening = -1;
+        // A kept connection must not hold a reply's body until the client acknowledges its
+        // headers (Nagle's wait against a delayed acknowledgement: 40 ms a request).
+        server.set_tcp_nodelay(true);
+        server.set_socket_options([&listening](socket_t sock) {
+            httplib::default_socket_options(sock);
+            listening = sock;
+        });
         int bound = wanted ? (server.bind_to_port("127.0.0.1", wanted) ? wanted : -1) : server.bind_to_any_port("127.0.0.1");
         if (bound <= 0) throw std::runtime_error(what + ": cannot listen on 127.0.0.1:" + std::to_string(wanted));
+        // The library listens with a queue of 5; listening again only changes the queue's length.
+        if (listening >= 0 && ::listen(listening, kListenBacklog) != 0)
+            throw std::runtime_error(what + ": cannot set the listen queue on 127.0.0.1:" + std::to_string(bound));
         port = static_cast<uint16_t>(bound);
         thread_ = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::yield();

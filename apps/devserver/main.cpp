@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     app.add_option("--port", port, "Port on 127.0.0.1 (0: a free one)")->check(CLI::Range(0, 65535));
     app.add_option("--seed", seed, "Connection seed 0-65535 (default: random per connection)")->check(CLI::Range(-1, 65535));
     app.add_option("--misbehave", reply,
-                   "normal, silent, no-user-info, close, garbage, split, pair or bad-payload");
+                   "normal, silent, no-user-info, close, garbage, split, pair, bad-payload or bomb");
     app.add_option("--seed-delay", seedDelay, "Milliseconds to wait before sending the seed")->check(CLI::NonNegativeNumber);
     app.add_flag("--split-seed", splitSeed, "Send the seed in two writes");
     app.add_option("--seconds", seconds, "Stop after this many seconds (0: run until interrupted)")

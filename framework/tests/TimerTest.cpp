@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/timers/Timer.h"
 #include "framework/timers/WaitTimeManager.h"
@@ -210,6 +213,47 @@ TEST_F(TimerTest, ChangesThroughTimerEventsStay) {
     EXPECT_EQ(n, 1);
     EXPECT_EQ(cap.Count(LogType::Warning), 0u);
     EXPECT_TRUE(Timer::TimerEvents().empty());
+}
+
+// Destroyed records may wait in the list for a later compaction; until then nothing may see
+// them: not a lookup, a count, a pass, a second destroy, nor a reader of the list.
+TEST_F(TimerTest, DestroyedRecordsAreGoneAtOnceWhereverTheyAreLookedFor) {
+    struct Case {
+        const char* what;
+        int total, destroyed;
+    } cases[] = {
+        {"one of many", 10, 1},
+        {"just under half", 10, 5},
+        {"most of them", 10, 8},
+        {"all but one", 1000, 999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::Reset();
+        engine::Time::SetMaximumDeltaTime(2.0f);  // the reset restores the stall cap
+        std::vector<int> fires(static_cast<size_t>(c.total));
+        std::vector<Timer::Record> records;
+        for (int i = 0; i < c.total; ++i)
+            records.push_back(Timer::CallBackOfIntervalTimer(1.0f, false, "t" + std::to_string(i),
+                                                             [&fires, i] { ++fires[static_cast<size_t>(i)]; }));
+        for (int i = 0; i < c.destroyed; ++i) Timer::DestroyTimer(records[static_cast<size_t>(i * 7 % c.total)]);
+        std::vector<bool> gone(static_cast<size_t>(c.total));
+        for (int i = 0; i < c.destroyed; ++i) gone[static_cast<size_t>(i * 7 % c.total)] = true;
+        const size_t live = static_cast<size_t>(std::count(gone.begin(), gone.end(), false));
+        EXPECT_EQ(Timer::Count(), live);
+        for (int i = 0; i < c.total; ++i) {
+            const auto idx = static_cast<size_t>(i);
+            EXPECT_EQ(Timer::GetIsExistTimer("t" + std::to_string(i)), !gone[idx]) << i;
+            EXPECT_EQ(records[idx]->live(), !gone[idx]) << i;
+        }
+        Debug::Capture cap;
+        Timer::DestroyTimer(records[0]);  // the first one always went
+        EXPECT_EQ(cap.Count(LogType::Warning), 1u);
+        Frame(1.0f);
+        for (int i = 0; i < c.total; ++i) EXPECT_EQ(fires[static_cast<size_t>(i)], gone[static_cast<size_t>(i)] ? 0 : 1) << i;
+        EXPECT_EQ(Timer::TimerEvents().size(), live);
+        for (auto& r : Timer::TimerEvents()) EXPECT_TRUE(r->live());
+    }
 }
 
 TEST_F(TimerTest, ACallbackReplacingTheListDuringThePassIsSafe) {

@@ -55,6 +55,27 @@ TEST_F(UILayoutTest, PopupsStackByHundredsAndReindexOnlyWhenOneJoins) {
     EXPECT_EQ((std::vector<int>{Order(a), Order(c), Order(d)}), (std::vector<int>{2000, 2100, 2200}));
 }
 
+// A join walks only the windows whose order it changes; their children follow, those of the
+// others keep what they had.
+TEST_F(UILayoutTest, AJoinReordersTheChildrenOfTheWindowsItMoves) {
+    for (const char* n : {"PopA", "PopB", "PopC", "PopD"}) AddWindow(n, {.type = "PopUpUI", .childOrders = {5, -3}});
+    RecordingWindow* a = Open("PopA");
+    RecordingWindow* b = Open("PopB");
+    RecordingWindow* c = Open("PopC");
+    UIManager::CloseUI(b);
+    RecordingWindow* d = Open("PopD");
+    EXPECT_EQ(ChildOrders(a), (std::vector<int>{2005, 1997}));
+    EXPECT_EQ(ChildOrders(c), (std::vector<int>{2105, 2097}));  // moved down from 2200
+    EXPECT_EQ(ChildOrders(d), (std::vector<int>{2205, 2197}));
+    // An order written by other code since is taken again when the window's index changes.
+    UIManager::CloseUI(a);
+    c->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)[0]->sortingOrder = 7;
+    RecordingWindow* again = Open("PopA");
+    EXPECT_EQ(ChildOrders(c), (std::vector<int>{2007, 1997}));
+    EXPECT_EQ(ChildOrders(d), (std::vector<int>{2105, 2097}));
+    EXPECT_EQ(ChildOrders(again), (std::vector<int>{2205, 2197}));
+}
+
 TEST_F(UILayoutTest, ChildrenKeepTheirPlaceInsideTheWindow) {
     AddWindow("Pop", {.type = "PopUpUI", .childOrders = {105, -3, 0}});
     RecordingWindow* w = Open("Pop");

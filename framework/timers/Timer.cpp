@@ -16,7 +16,10 @@ std::atomic<int64_t> g_nextHash{0x2b1d3c5};
 struct TimerState {
     std::vector<Timer::Record> events;
     bool inPass = false;
-    bool dirty = false;  // records marked dead wait for compaction
+    // Records marked dead wait in the list for a compaction, which runs once they are about half
+    // of it (and after every pass, and before the list is handed out), so destroying one record
+    // costs the same however many are live.
+    size_t dead = 0;
 };
 
 TimerState& State() {
@@ -26,7 +29,7 @@ TimerState& State() {
                                         if (e) e->CallBack = nullptr;
                                     s.events.clear();
                                     s.inPass = false;
-                                    s.dirty = false;
+                                    s.dead = 0;
                                 }),
                                 true);
     (void)hooked;
@@ -105,16 +108,16 @@ bool Live(const Timer::Record& r) {
 
 void Compact() {
     auto& s = State();
-    if (!s.dirty) return;
+    if (s.dead == 0) return;
     std::erase_if(s.events, [](const Timer::Record& r) { return !InPlay(r); });
-    s.dirty = false;
+    s.dead = 0;
 }
 
 void Remove(const Timer::Record& r) {
     auto& s = State();
     Access::Kill(*r);
-    s.dirty = true;
-    if (!s.inPass) Compact();
+    ++s.dead;
+    if (!s.inPass && s.dead * 2 > s.events.size()) Compact();
 }
 
 }  // namespace
@@ -201,7 +204,7 @@ void Timer::DestroyAllTimer(bool isCallBack) {
     for (auto& r : s.events)
         if (r) Access::Kill(*r);
     // Records added by those callbacks go too: the list ends empty.
-    s.dirty = true;
+    s.dead = s.events.size() + 1;
     if (!s.inPass) Compact();
 }
 
@@ -230,7 +233,7 @@ void Timer::Update() {
     for (size_t i = 0; i < n && i < s.events.size(); ++i) {
         TimerEvent* r = s.events[i].get();
         if (!InPlay(s.events[i])) {
-            s.dirty = true;
+            ++s.dead;
             continue;
         }
         Access::Adopt(*r);
@@ -240,14 +243,19 @@ void Timer::Update() {
         firing->CompleteTimer();
         if (firing->IsDone && !Access::Dead(*firing)) {
             Access::Kill(*firing);
-            s.dirty = true;
+            ++s.dead;
         }
     }
     s.inPass = false;
     Compact();
 }
 
-std::vector<Timer::Record>& Timer::TimerEvents() { return State().events; }
+std::vector<Timer::Record>& Timer::TimerEvents() {
+    // Outside a pass the list holds live records only; a pass walks it by index, so it keeps
+    // the dead ones until it ends.
+    if (!State().inPass) Compact();
+    return State().events;
+}
 
 size_t Timer::Count() {
     size_t n = 0;

@@ -4,7 +4,10 @@
 // A pass visits the records that were live when it began, in insertion order: a record added by a
 // callback first runs in the next frame, and a record destroyed by a callback (its own or
 // another's) is neither visited again nor makes the pass skip or repeat a neighbour. Completed
-// records leave the list at the end of the pass. Callback exceptions are logged and swallowed.
+// records leave the list at the end of the pass. Destroying a record costs the same however many
+// are live: it is marked at once and leaves the list with others later (before the list is handed
+// out, at the end of a pass, or once dead records are half of it). Callback exceptions are logged
+// and swallowed.
 //
 // TimerEvents is the list itself: records a caller removes from it are no longer advanced, and
 // records a caller puts into it are advanced like those of AddTimer.

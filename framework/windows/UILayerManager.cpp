@@ -35,13 +35,15 @@ void UILayerManager::OnUIOpen(UIBase* ui) {
         UIList& list = _uIs[ui->uiType];
         if (!Contains(list, ui)) {
             list.emplace_back(ui);
-            ResetOrder(ui);
+            ApplyOrders(ui, true);
         }
     }
     if (ui->CameraKey != 1) engine::SetLayerRecursively(ui->gameObject(), UIBgManager::LayerForKey(ui->CameraKey));
 }
 
-void UILayerManager::ResetOrder(UIBase* ui) {
+void UILayerManager::ResetOrder(UIBase* ui) { ApplyOrders(ui, false); }
+
+void UILayerManager::ApplyOrders(UIBase* ui, bool joinedOnly) {
     if (!ui) return;
     const UIType type = ui->uiType;
     auto it = _uIs.find(type);
@@ -53,7 +55,10 @@ void UILayerManager::ResetOrder(UIBase* ui) {
         auto* depth = w->GetComponent<UIDepth>();
         if (!depth) depth = w->gameObject()->AddComponent<UIDepth>();
         if (!depth) continue;
-        depth->Order = BaseOrder(type, int(i));
+        const int order = BaseOrder(type, int(i));
+        // Showing one window must not cost a walk of every other open window of its type.
+        if (joinedOnly && w != ui && depth->Order == order && depth->OldOrder == order) continue;
+        depth->Order = order;
         depth->SetOrder();
     }
 }

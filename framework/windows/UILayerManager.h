@@ -46,6 +46,9 @@ public:
     std::map<int, UICameraData> UICameraDic;
 
 private:
+    // ResetOrder for the type of ui; with joinedOnly, a window whose order is already applied and
+    // unchanged is not walked again (a window joining at the end moves no other's index).
+    void ApplyOrders(UIBase* ui, bool joinedOnly);
     std::map<UIType, UIList> _uIs;
 };
 

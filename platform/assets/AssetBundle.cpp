@@ -5,9 +5,11 @@
 #include <unordered_map>
 
 #include "platform/assets/AssetLoaders.h"
+#include "platform/assets/Font.h"
 #include "platform/assets/Prefab.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/SpriteAtlas.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 
@@ -66,12 +68,30 @@ struct AssetBundle::Impl {
         return kAmbiguous;
     }
 
-    bool ReadPayload(const Entry& e, std::vector<uint8_t>* out, std::string* error) {
+    // Into a byte vector or, for assets kept as text, straight into their string: the payload is
+    // read once and never copied.
+    template <class Buffer>
+    bool ReadPayload(const Entry& e, Buffer* out, std::string* error) {
         if (!stream->Seek(base + toc.payloadStart + e.offset)) {
             *error = "cannot seek to the payload of '" + e.name + "'";
             return false;
         }
-        if (!ReadBytes(*stream, e.size, out)) {
+        // Grown a chunk at a time, so a size that the file cannot back costs no large buffer.
+        constexpr size_t kChunk = size_t(1) << 20;
+        out->clear();
+        bool truncated = false;
+        while (out->size() < e.size) {
+            const size_t at = out->size();
+            const size_t want = size_t(std::min<uint64_t>(kChunk, e.size - at));
+            out->resize(at + want);
+            const size_t got = stream->Read(out->data() + at, want);
+            out->resize(at + got);
+            if (got == 0) {
+                truncated = true;
+                break;
+            }
+        }
+        if (truncated) {
             *error = "payload of '" + e.name + "' is truncated";
             return false;
         }
@@ -280,12 +300,20 @@ Object* AssetBundle::LoadAssetAs(std::string_view assetName, const char* typeNam
     const bool spriteOfTexture = typeName && e.type == AssetType::Texture && std::strcmp(typeName, Sprite::kTypeName) == 0;
     if (!im.loaded[i]) {
         if (im.decoding[i]) return fail("asset '" + e.name + "' refers to itself");
-        std::vector<uint8_t> payload;
         std::string why;
-        if (!im.ReadPayload(e, &payload, &why)) return fail(why);
-        im.decoding[i] = 1;
-        auto obj = DecodeAsset(e.type, payload, e.name, [this](std::string_view ref, const char* type) { return Resolve(ref, type); }, &why);
-        im.decoding[i] = 0;
+        std::unique_ptr<Object> obj;
+        if (e.type == AssetType::Text || e.type == AssetType::Scene || e.type == AssetType::Font) {
+            std::string text;
+            if (!im.ReadPayload(e, &text, &why)) return fail(why);
+            obj = e.type == AssetType::Font ? std::unique_ptr<Object>(std::make_unique<Font>(e.name, std::move(text)))
+                                            : std::make_unique<TextAsset>(e.name, std::move(text));
+        } else {
+            std::vector<uint8_t> payload;
+            if (!im.ReadPayload(e, &payload, &why)) return fail(why);
+            im.decoding[i] = 1;
+            obj = DecodeAsset(e.type, payload, e.name, [this](std::string_view ref, const char* type) { return Resolve(ref, type); }, &why);
+            im.decoding[i] = 0;
+        }
         if (!obj) return fail("asset '" + e.name + "': " + why);
         if (auto* prefab = dynamic_cast<Prefab*>(obj.get())) prefab->SetAssetResolver(MakeResolver());
 

@@ -22,11 +22,20 @@ FileReadStream::~FileReadStream() {
     if (file_) std::fclose(file_);
 }
 
-size_t FileReadStream::Read(void* dst, size_t n) { return file_ ? std::fread(dst, 1, n, file_) : 0; }
+size_t FileReadStream::Read(void* dst, size_t n) {
+    if (!file_) return 0;
+    const size_t got = std::fread(dst, 1, n, file_);
+    position_ += got;
+    return got;
+}
 
 bool FileReadStream::Seek(uint64_t position) {
     if (!file_ || position > uint64_t(INT64_MAX)) return false;
-    return fseeko(file_, off_t(position), SEEK_SET) == 0;
+    // Payloads are mostly read in the order they lie in: each seek would drop the read buffer.
+    if (position == position_ && !std::ferror(file_)) return true;
+    if (fseeko(file_, off_t(position), SEEK_SET) != 0) return false;
+    position_ = position;
+    return true;
 }
 
 size_t MemoryReadStream::Read(void* dst, size_t n) {

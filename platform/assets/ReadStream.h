@@ -41,6 +41,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::optional<uint64_t> length_;
+    uint64_t position_ = 0;  // a seek to where the stream is already costs nothing
     std::string error_;
 };
 

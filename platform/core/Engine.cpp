@@ -365,6 +365,20 @@ void RunMainQueue() {
     for (auto& fn : work) EngineAccess::SafeCall(nullptr, "main-thread task", fn);
 }
 
+// The hooks present when the pass begins, in order, without copying the list every frame: one
+// added by a hook first runs next frame, one removed by a hook no longer runs.
+void RunRenderHooks(detail::World& w) {
+    w.inRenderPass = true;
+    const size_t n = w.renderHooks.size();
+    for (size_t i = 0; i < n && i < w.renderHooks.size(); ++i)
+        if (w.renderHooks[i].first != 0) EngineAccess::SafeCall(nullptr, "render hook", w.renderHooks[i].second);
+    w.inRenderPass = false;
+    if (w.renderHooksMarked) {
+        std::erase_if(w.renderHooks, [](auto& p) { return p.first == 0; });
+        w.renderHooksMarked = false;
+    }
+}
+
 void RunFrame(float unscaled, bool realClock) {
     auto& w = TheWorld();
     auto& c = Clock();
@@ -387,8 +401,7 @@ void RunFrame(float unscaled, bool realClock) {
     RunPhase(detail::kUpdaters, "Update", [](MonoBehaviour* b) { b->Update(); });
     EngineAccess::RunRoutines(false);
     RunPhase(detail::kLateUpdaters, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
-    auto hooks = w.renderHooks;
-    for (auto& [id, fn] : hooks) EngineAccess::SafeCall(nullptr, "render hook", fn);
+    RunRenderHooks(w);
 
     EngineAccess::RunRoutines(true);
     RunPendingDestroys();
@@ -456,7 +469,17 @@ int Engine::AddRenderHook(std::function<void()> fn) {
 }
 
 void Engine::RemoveRenderHook(int id) {
-    std::erase_if(TheWorld().renderHooks, [id](auto& p) { return p.first == id; });
+    auto& w = TheWorld();
+    if (!w.inRenderPass) {
+        std::erase_if(w.renderHooks, [id](auto& p) { return p.first == id; });
+        return;
+    }
+    // The pass may be inside this very hook: it stays in place, unrun, until the pass ends.
+    for (auto& p : w.renderHooks)
+        if (p.first == id) {
+            p.first = 0;
+            w.renderHooksMarked = true;
+        }
 }
 
 void Engine::RunOnMainThread(std::function<void()> fn) {
@@ -501,7 +524,12 @@ void Engine::Reset() {
         if (p.object) EngineAccess::PendingSlot(p.object) = UINT32_MAX;
     w.pendingDestroy.clear();
     w.quitCallbacks.clear();
-    w.renderHooks.clear();
+    if (w.inRenderPass) {
+        for (auto& p : w.renderHooks) p.first = 0;  // a hook that resets is still running
+        w.renderHooksMarked = true;
+    } else {
+        w.renderHooks.clear();
+    }
     {
         std::lock_guard lock(w.mainQueueMutex);
         w.mainQueue.clear();

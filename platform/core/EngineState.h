@@ -82,7 +82,11 @@ struct World {
     std::vector<GameObject*> scratchObjects;         // DestroyGameObjectNow's working stacks
     std::vector<MonoBehaviour*> scratchBehaviours;
     std::vector<std::pair<int, std::function<void()>>> quitCallbacks;
-    std::vector<std::pair<int, std::function<void()>>> renderHooks;
+    // Run in place every frame (a deque: a hook added by a hook moves none that runs). One
+    // removed during the pass is marked with id 0 and leaves the list after it.
+    std::deque<std::pair<int, std::function<void()>>> renderHooks;
+    bool inRenderPass = false;
+    bool renderHooksMarked = false;
     std::mutex resetHooksMutex;  // hooks register from static initialisers of any thread
     std::vector<std::function<void()>> resetHooks;
     int nextCallbackId = 1;

@@ -50,6 +50,9 @@ public:
         if (!life_) life_ = std::make_shared<detail::Life>(destroyed_ ? nullptr : const_cast<Object*>(this));
         return life_;
     }
+    // The block when a handle made one, else null: an object without one has no handles (and
+    // nothing keyed by them, such as routines), and asking must not make one.
+    const detail::Life* lifeIfAny() const { return life_.get(); }
 
 protected:
     // Clears every handle; called when the object is torn down.

@@ -344,7 +344,10 @@ Coroutine EngineAccess::StartRoutine(MonoBehaviour* owner, Routine routine) {
 
 void EngineAccess::StopRoutine(uint64_t id) { Routines().Stop(id); }
 
-void EngineAccess::StopRoutinesOf(const MonoBehaviour* b) { Routines().StopAllOf(b->life().get()); }
+void EngineAccess::StopRoutinesOf(const MonoBehaviour* b) {
+    // Routines are filed under their owner's handle block: a behaviour without one has none.
+    if (const detail::Life* life = b->lifeIfAny()) Routines().StopAllOf(life);
+}
 
 void EngineAccess::RunRoutines(bool endOfFrame) { Routines().RunPass(endOfFrame); }
 

@@ -62,7 +62,8 @@ std::string PackageManifest::HashFileName(std::string_view package, std::string_
     return "PackageManifest_" + std::string(package) + "_" + std::string(version) + ".hash";
 }
 
-std::optional<PackageManifest> PackageManifest::Parse(std::string_view text, std::string* error) {
+std::optional<PackageManifest> PackageManifest::Parse(std::string_view text, std::string* error, uint64_t maxFileBytes) {
+    maxFileBytes = std::min(maxFileBytes, kMaxFileBytesLimit);
     auto fail = [&](std::string why) -> std::optional<PackageManifest> {
         if (error) *error = "manifest: " + why;
         return std::nullopt;
@@ -92,6 +93,9 @@ std::optional<PackageManifest> PackageManifest::Parse(std::string_view text, std
         if (!IsSafeFileName(pb.name)) return fail("bundle name \"" + pb.name + "\" is not a file name");
         if (!b.contains("size") || !b["size"].is_number_unsigned()) return fail("bundle " + pb.name + ": no size");
         pb.size = b["size"].get<uint64_t>();
+        if (pb.size > maxFileBytes)
+            return fail("bundle " + pb.name + ": size " + std::to_string(pb.size) + " is over the bound of " +
+                        std::to_string(maxFileBytes) + " bytes");
         if (!b.contains("sha256") || !b["sha256"].is_string() || !IsHexDigest(b["sha256"].get<std::string>()))
             return fail("bundle " + pb.name + ": no SHA-256 digest");
         pb.sha256 = b["sha256"].get<std::string>();

@@ -24,6 +24,10 @@
 // "plain" (a bundle as written), "offset" (a prefix precedes the bundle; the decryption services
 // say how long) or "stream" (scrambled; the decryption services give the reading stream).
 //
+// "size" is the file's length in bytes, from 0 to a bound the reader is given (by default
+// kDefaultMaxFileBytes); a manifest with a size beyond it is refused whole, so no download or
+// progress figure ever works with a size it cannot hold.
+//
 // A file name is a key, never a path: names with separators, "..", a leading dot or control
 // characters are refused, as are version texts that could not be part of a file name.
 #include <cstdint>
@@ -58,14 +62,19 @@ public:
     static constexpr int kFormat = 1;
     static constexpr size_t kMaxManifestBytes = 64u << 20;
     static constexpr size_t kMaxVersionBytes = 256;
+    static constexpr uint64_t kDefaultMaxFileBytes = uint64_t{2} << 30;
+    // No bound may go beyond this: sizes, their sum over a version and size + 1 stay in range.
+    static constexpr uint64_t kMaxFileBytesLimit = uint64_t{1} << 40;
 
     std::string packageName;
     std::string packageVersion;
     std::vector<PackageBundle> bundles;
     std::vector<PackageAsset> assets;
 
-    // Parses and checks a manifest text; none with the reason in *error when it is not one.
-    static std::optional<PackageManifest> Parse(std::string_view text, std::string* error);
+    // Parses and checks a manifest text; none with the reason in *error when it is not one. A
+    // file size over maxFileBytes (capped at kMaxFileBytesLimit) makes it none.
+    static std::optional<PackageManifest> Parse(std::string_view text, std::string* error,
+                                                uint64_t maxFileBytes = kDefaultMaxFileBytes);
     std::string Write() const;
 
     // Lookups (built by Parse, or by Index after filling the fields by hand). A location is the

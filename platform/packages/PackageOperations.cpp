@@ -29,7 +29,7 @@ bool HashMatches(const std::string& manifestText, const std::string& hashText) {
 
 std::shared_ptr<const PackageManifest> ParseFor(const PackageCore& core, const std::string& text,
                                                 const std::string& version, std::string* error) {
-    auto m = PackageManifest::Parse(text, error);
+    auto m = PackageManifest::Parse(text, error, core.params ? core.params->MaxFileBytes : PackageManifest::kDefaultMaxFileBytes);
     if (!m) return nullptr;
     if (m->packageName != core.name) {
         *error = "the manifest is of the package " + m->packageName;

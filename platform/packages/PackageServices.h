@@ -53,6 +53,9 @@ struct InitializeParameters {
     virtual ~InitializeParameters() = default;
     virtual EPlayMode Mode() const = 0;
     std::shared_ptr<IDecryptionServices> DecryptionServices;
+    // The largest file a manifest may list (the host's setting; 2 GiB unless it sets one): a
+    // manifest naming a larger one is refused when it is read.
+    uint64_t MaxFileBytes = uint64_t{2} << 30;
 };
 
 // Assets from a built package version on disk: the manifest file, with its files beside it.

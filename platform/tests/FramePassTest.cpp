@@ -171,6 +171,62 @@ TEST_F(FramePassTest, BehaviourAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(Frame(), (std::vector<std::string>{"new.Start", "a.Update", "b.Update", "new.Update"}));
 }
 
+// Render hooks run in place: what a hook does to the list shows from the next hook on, but the
+// pass walks only the hooks it began with.
+TEST_F(FramePassTest, RenderHooksChangedByAHook) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<int>& ids, std::string& ran)> act;  // run by hook "a"
+        std::string firstFrame, secondFrame;
+    };
+    const Case cases[] = {
+        {"a hook removed by an earlier one does not run", [](auto& ids, auto&) { Engine::RemoveRenderHook(ids[1]); }, "ac",
+         "ac"},
+        {"a hook removing itself finishes its call", [](auto& ids, auto& ran) {
+             Engine::RemoveRenderHook(ids[0]);
+             ran += "!";
+         },
+         "a!bc", "bc"},
+        {"a hook added by a hook runs from the next frame",
+         [](auto& ids, auto& ran) {
+             if (ids.size() == 3) ids.push_back(Engine::AddRenderHook([&ran] { ran += "d"; }));
+         },
+         "abc", "abcd"},
+        {"a reset from a hook ends every hook", [](auto&, auto&) { Engine::Reset(); }, "a", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        std::string ran;
+        std::vector<int> ids;
+        ids.push_back(Engine::AddRenderHook([&] {
+            ran += "a";
+            c.act(ids, ran);
+        }));
+        ids.push_back(Engine::AddRenderHook([&] { ran += "b"; }));
+        ids.push_back(Engine::AddRenderHook([&] { ran += "c"; }));
+        Engine::Tick(0.01f);
+        EXPECT_EQ(ran, c.firstFrame);
+        ran.clear();
+        Engine::Tick(0.01f);
+        EXPECT_EQ(ran, c.secondFrame);
+    }
+    Engine::Reset();
+}
+
+// A behaviour nobody holds a handle to gets no handle block from being disabled or destroyed.
+TEST_F(FramePassTest, StoppingTheRoutinesOfABehaviourWithoutHandlesMakesNoHandleBlock) {
+    Actor* a = Make("a");
+    Frame();
+    a->set_enabled(false);
+    EXPECT_EQ(a->lifeIfAny(), nullptr);
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(a->lifeIfAny(), nullptr);
+    a->gameObject()->SetActive(true);
+    a->StartCoroutine([]() -> Routine { co_return; }());
+    EXPECT_NE(a->lifeIfAny(), nullptr);  // a routine is filed under its owner's handle block
+}
+
 TEST_F(FramePassTest, ManyBehavioursComeAndGo) {
     // Enough churn that the lists squeeze out their holes and restore the order several times.
     std::vector<Actor*> actors;

@@ -80,6 +80,37 @@ TEST(PackageManifestTest, LocationsListedTwiceAreRefusedAndShortNamesMustBeUniqu
     EXPECT_NE(m->FindAsset("x.json"), nullptr);
 }
 
+// A size must fit the bound the reader is given; one past it (a wrap of size + 1, a negative
+// progress figure) refuses the whole manifest.
+TEST(PackageManifestTest, FileSizesAreBounded) {
+    struct Case {
+        const char* size;
+        uint64_t bound;
+        bool ok;
+    } cases[] = {
+        {"0", PackageManifest::kDefaultMaxFileBytes, true},
+        {"2147483648", PackageManifest::kDefaultMaxFileBytes, true},  // 2 GiB, the default bound
+        {"2147483649", PackageManifest::kDefaultMaxFileBytes, false},
+        {"9223372036854775808", PackageManifest::kDefaultMaxFileBytes, false},   // 2^63
+        {"18446744073709551615", PackageManifest::kDefaultMaxFileBytes, false},  // 2^64 - 1
+        {"1001", 1000, false},
+        {"1000", 1000, true},
+        // A bound past the limit is the limit.
+        {"18446744073709551615", UINT64_MAX, false},
+        {"1099511627776", UINT64_MAX, true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto m = PackageManifest::Parse(Manifest("a", std::string(R"(, "size": )") + c.size), &error, c.bound);
+        EXPECT_EQ(m.has_value(), c.ok) << c.size << " within " << c.bound << ": " << error;
+        if (m) {
+            EXPECT_EQ(std::to_string(m->bundles[0].size), c.size);
+        } else {
+            EXPECT_NE(error.find("over the bound"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(PackageManifestTest, Sha256OfKnownTexts) {
     EXPECT_EQ(Sha256::OfText(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(Sha256::OfText("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

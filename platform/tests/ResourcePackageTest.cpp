@@ -257,6 +257,70 @@ TEST_F(PackageTest, ManifestThatDoesNotMatchItsHashIsRefused) {
     EXPECT_FALSE(m->SavePackageVersion());
 }
 
+// A manifest that matches its hash but lists a file no download could meet is neither made
+// active nor kept: the next update, against a corrected server, fetches it again.
+TEST_F(PackageTest, ManifestWithAFileOverTheBoundIsNotKeptAndIsFetchedAgain) {
+    struct Case {
+        const char* what;
+        const char* size;
+        uint64_t bound;  // 0: the default
+    } cases[] = {
+        {"2^64 - 1", "18446744073709551615", 0},
+        {"2^63", "9223372036854775808", 0},
+        {"past a bound the host set", "100001", 100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        std::error_code ec;
+        fs::remove_all(fs::path(Application::persistentDataPath()) / "packages", ec);
+        WriteContent("1.0.0", "one");
+        Pack();
+        PackageSystem::Initialize();
+        auto* p = PackageSystem::CreatePackage(kName);
+        auto params = HostParams();
+        if (c.bound) params->MaxFileBytes = c.bound;
+        auto init = p->InitializeAsync(params);
+        ASSERT_TRUE(Run(*init));
+        UpdateManifest(p);
+
+        WriteContent("2.0.0", "two");
+        Pack();
+        const auto json = served_ / PackageManifest::ManifestFileName(kName, "2.0.0");
+        const auto hash = served_ / PackageManifest::HashFileName(kName, "2.0.0");
+        const std::string good = ReadFile(json), goodHash = ReadFile(hash);
+        auto m = PackageManifest::Parse(good, nullptr);
+        ASSERT_TRUE(m);
+        auto bad = m->Write();
+        const std::string sizeField = "\"size\": " + std::to_string(m->bundles[0].size);
+        const auto at = bad.find(sizeField);
+        ASSERT_NE(at, std::string::npos);
+        bad.replace(at, sizeField.size(), std::string("\"size\": ") + c.size);
+        WriteFile(json, bad);
+        WriteFile(hash, Sha256::OfText(bad));
+
+        main_->ClearRequests();
+        auto update = p->UpdatePackageManifestAsync("2.0.0", true, 10);
+        ASSERT_TRUE(Run(*update));
+        EXPECT_EQ(update->Status(), EOperationStatus::Failed);
+        EXPECT_NE(update->Error().find("over the bound"), std::string::npos) << update->Error();
+        EXPECT_FALSE(update->SavePackageVersion());
+        EXPECT_EQ(p->GetPackageVersion(), "1.0.0");  // the earlier one stays active
+        const auto kept = fs::path(Application::persistentDataPath()) / "packages" / kName / "manifests";
+        EXPECT_FALSE(fs::exists(kept / PackageManifest::ManifestFileName(kName, "2.0.0")));
+        EXPECT_EQ(main_->CountOf(PackageManifest::ManifestFileName(kName, "2.0.0")), 1u);
+
+        WriteFile(json, good);
+        WriteFile(hash, goodHash);
+        update = p->UpdatePackageManifestAsync("2.0.0", true, 10);
+        ASSERT_TRUE(Run(*update));
+        EXPECT_EQ(update->Status(), EOperationStatus::Succeed) << update->Error();
+        EXPECT_EQ(main_->CountOf(PackageManifest::ManifestFileName(kName, "2.0.0")), 2u);
+        EXPECT_EQ(p->GetPackageVersion(), "2.0.0");
+        EXPECT_TRUE(DownloadAll(p));
+    }
+}
+
 TEST_F(PackageTest, NewVersionThenClearingUnusedFiles) {
     auto* p = HostPackage();
     UpdateManifest(p);

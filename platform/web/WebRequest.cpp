@@ -122,7 +122,14 @@ void EnsureQueue() {
         // A reset of the engine ends every transfer; the pump is registered again on next use.
         Engine::AddResetHook([] {
             AbortAll();
-            Queue().renderHook = -1;
+            auto& q = Queue();
+            q.renderHook = -1;
+            // The queue keeps idle connections for reuse; a reset closes them too, so no server
+            // waits on a connection of a client that has gone.
+            if (q.multi) {
+                curl_multi_cleanup(q.multi);
+                q.multi = nullptr;
+            }
         });
     });
     auto& q = Queue();

@@ -567,11 +567,14 @@ bool SocketConnect::DeliverFrames(Session& s) {
                                   " bytes dropped: JSON nested deeper than " + std::to_string(engine::kMaxJsonDepth) +
                                   " levels");
             } else {
+                // The text replaces the inflated bytes at once: one copy waits, the one raised.
+                std::string text = PayloadText(*payload);
+                payload.reset();
                 bool over = false;
                 size_t waitingMessages = 0, waitingBytes = 0;
                 const bool live = Commit(s, [&] {
                     waitingMessages = dataQueue.size() + 1;
-                    waitingBytes = dataQueueBytes_ + payload->size();
+                    waitingBytes = dataQueueBytes_ + raisingBytes_ + text.size();
                     if (waitingMessages > s.maxQueuedMessages || waitingBytes > s.maxQueuedBytes) {
                         // Nothing more of this connection will be raised: free it now.
                         over = true;
@@ -579,18 +582,20 @@ bool SocketConnect::DeliverFrames(Session& s) {
                         dataQueueBytes_ = 0;
                         return;
                     }
-                    dataQueueBytes_ = waitingBytes;
-                    dataQueue.push_back(std::move(*payload));
+                    dataQueueBytes_ += text.size();
+                    dataQueue.push_back(std::move(text));
                 });
                 if (!live) return false;
                 if (over) {
+                    // Queued before the error is logged: whoever reads the log line may count on
+                    // the next step failing the connection.
+                    AddDelegate([weak = s.weak_from_this()] {
+                        if (auto current = weak.lock()) current->owner->FailedIfCurrent(current.get());
+                    });
                     MJDebug::LogError("socket protocol error: " + std::to_string(waitingMessages) + " messages of " +
                                       std::to_string(waitingBytes) + " bytes would wait for the main thread, over the " +
                                       "budget of " + std::to_string(s.maxQueuedMessages) + " messages and " +
                                       std::to_string(s.maxQueuedBytes) + " bytes; closing the connection");
-                    AddDelegate([weak = s.weak_from_this()] {
-                        if (auto current = weak.lock()) current->owner->FailedIfCurrent(current.get());
-                    });
                     return false;
                 }
             }
@@ -839,22 +844,29 @@ void SocketConnect::FixedUpdate() {
     }
 
     if (!m_lockState.load()) {
-        std::optional<std::vector<uint8_t>> payload;
+        std::optional<std::string> text;
         {
             std::lock_guard g(_lock);
             if (!dataQueue.empty()) {
-                payload = std::move(dataQueue.front());
+                text = std::move(dataQueue.front());
                 dataQueue.pop_front();
-                dataQueueBytes_ -= payload->size();
+                dataQueueBytes_ -= text->size();
+                raisingBytes_ = text->size();
             }
         }
-        if (payload) {
-            std::string text = PayloadText(*payload);
-            if (IsHeartChecker_.load() && text.find(ScoketEventType::CMD_USER_INFO) != std::string::npos) {
+        if (text) {
+            if (IsHeartChecker_.load() && text->find(ScoketEventType::CMD_USER_INFO) != std::string::npos) {
                 IsHeartChecker_.store(false);
                 Raise(ScoketEventType::CMD_USER_INFO);
             }
-            Raise(ScoketEventType::RawMsg, {engine::Value(std::move(text))});
+            {
+                engine::Args args;  // not a braced list: that would copy the text
+                args.emplace_back(std::move(*text));
+                text.reset();
+                Raise(ScoketEventType::RawMsg, args);
+            }
+            std::lock_guard g(_lock);
+            raisingBytes_ = 0;
         }
     }
     if (IsHeartChecker_.load()) {

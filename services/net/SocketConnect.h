@@ -14,8 +14,9 @@
 // one that outlives its attempt is dropped with it and joined later on a joiner thread.
 //
 // Budget. What waits for the main thread (one message a step) is bounded by the settings
-// "socket.receiveQueueBytes" (inflated bytes, default 64 MiB) and "socket.receiveQueueMessages"
-// (default 10,000), read at Connect. A server that sends beyond them commits a protocol error:
+// "socket.receiveQueueBytes" (inflated bytes, default 64 MiB; the message being raised counts
+// until its listeners return) and "socket.receiveQueueMessages" (default 10,000), read at
+// Connect. A message is held once, as the text that is raised, never copied on the way. A server that sends beyond them commits a protocol error:
 // the queue is dropped, the error logged, and the next step fails the connection (SocketFailed),
 // so it reconnects 2 s later. A message nested deeper than engine::kMaxJsonDepth is dropped
 // with an error (its frame still is a sign of life). Events the socket raises itself are
@@ -159,8 +160,11 @@ private:
     void FailedIfCurrent(const Session* s);
 
     mutable std::mutex _lock;  // the receive queue and every commit of a background thread
-    std::deque<std::vector<uint8_t>> dataQueue;
+    // Received messages as text, made on the receive thread: the main thread raises the one
+    // copy it takes out, which counts against the budget until its listeners are done.
+    std::deque<std::string> dataQueue;
     size_t dataQueueBytes_ = 0;             // guarded by _lock
+    size_t raisingBytes_ = 0;               // guarded by _lock: the message being raised
     std::deque<std::string> sendDataQueue;  // main thread only
     std::shared_ptr<Session> session_;      // main thread only
     engine::Coroutine connectTimer_;

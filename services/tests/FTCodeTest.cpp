@@ -56,6 +56,27 @@ TEST(FTCodeTest, KeystreamMatchesThePlainReference) {
     }
 }
 
+// Long payloads leave the generator for a laid-out key once the walk is on its cycle: where it
+// gets there (early, late, on a one-state cycle) and how the length falls against the layout's
+// span must not show in the bytes.
+TEST(FTCodeTest, LongPayloadsMatchThePlainReference) {
+    namespace wv = wire_vectors;
+    std::vector<uint8_t> plain(65535);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 131 + 7);
+    std::vector<uint32_t> seeds = {0u, 3u, wv::kSeed, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+    for (uint32_t s = 1; s < 0x80000000u / 3; s = s * 3 + 12345) seeds.push_back(s);
+    const size_t lengths[] = {601, 763, 770, 1000, 4095, 4096, 4097, 4104, 8200, 12289, 65535};
+    for (uint32_t seed : seeds) {
+        for (size_t n : lengths) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " length " << n);
+            std::vector<uint8_t> part(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(n));
+            auto client = part;
+            FTCode::xorCodeing(static_cast<int32_t>(seed), client);
+            ASSERT_EQ(client, wv::Scrambled(seed, part));
+        }
+    }
+}
+
 TEST(FTCodeTest, FixedFrameVectors) {
     namespace wv = wire_vectors;
     // The pins hold the reference itself to bytes computed apart from it.

@@ -198,6 +198,31 @@ TEST_F(HallServerTest, MalformedRequestsGetAnErrorReply) {
     ExpectServing();
 }
 
+// The bomb mode answers a bind as usual, then sends frames small on the wire that inflate to
+// 15 MiB each; it keeps serving afterwards.
+TEST_F(HallServerTest, BombModeFollowsTheBindWithFramesThatInflateManyTimes) {
+    HallServer::Reply mode;
+    ASSERT_TRUE(HallServer::ParseReply("bomb", mode));
+    EXPECT_STREQ(HallServer::ReplyName(mode), "bomb");
+    server_.SetReply(mode);
+    RawClient c(port_);
+    ASSERT_TRUE(c.connected());
+    ASSERT_GE(c.ReadSeed(), 0);
+    c.SendRequest(R"({"cmd":"bind_user","params":{"userId":7}})");
+    auto reply = c.ReadMessage();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(nlohmann::json::parse(*reply)["cmd"], "user_info");
+    for (int i = 0; i < HallServer::kBombFrames; ++i) {
+        SCOPED_TRACE(i);
+        auto bomb = c.ReadMessage();
+        ASSERT_TRUE(bomb);
+        EXPECT_EQ(bomb->size(), HallServer::kBombInflatedBytes);
+        EXPECT_TRUE(bomb->starts_with(R"({"cmd":"bomb")"));
+    }
+    server_.SetReply(HallServer::Reply::Normal);
+    ExpectServing();
+}
+
 TEST_F(HallServerTest, AMessageTooLongForAFrameIsTheCallersError) {
     std::mt19937 rng(11);
     std::string noise;

@@ -705,7 +705,9 @@ TEST_F(SocketConnectTest, ReceiveQueueOverItsBudgetFailsTheConnection) {
             EXPECT_EQ(socket_->PendingReceiveCount(), 0u);  // dropped at once
             EXPECT_EQ(socket_->PendingReceiveBytes(), 0u);
             raw_.clear();
-            Step();
+            // The failure is queued before the error is logged, so the next step closes; a bound
+            // well under the heartbeat watch keeps a late close from passing for this one.
+            EXPECT_LT(StepUntilEvent("SocketClose", 1.0), 0.05);
             EXPECT_EQ(events_, (Events{"SocketClose"}));
             EXPECT_TRUE(raw_.empty());
             EXPECT_EQ(socket_->scoketState(), SCOKETSTATE::STATE_CONNECTFAILED);
@@ -724,6 +726,53 @@ TEST_F(SocketConnectTest, ReceiveQueueOverItsBudgetFailsTheConnection) {
         }
         socket_->DisConnect();
         events_.clear();
+        services::ClientSettings::Reset();
+    }
+}
+
+// The message being raised still counts against the budget until its listeners return: a
+// listener that takes its time must not let the receive thread queue a second budget's worth.
+TEST_F(SocketConnectTest, AMessageBeingRaisedCountsAgainstTheBudget) {
+    struct Case {
+        const char* what;
+        size_t first, second;  // padding of the two messages
+        bool over;
+    };
+    const Case cases[] = {
+        {"two halves of the budget do not fit together", 3000, 3000, true},
+        {"a small second one fits beside the first", 3000, 500, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services::ClientSettings::EnsureLoaded();
+        services::ClientSettings::Set("socket.receiveQueueBytes", "5000");
+        ConnectAndAnnounce();
+        const size_t errorsBefore = LogCount("socket protocol error");
+        const std::string first = nlohmann::json{{"cmd", "first"}, {"pad", std::string(c.first, 'a')}}.dump();
+        const std::string second = nlohmann::json{{"cmd", "second"}, {"pad", std::string(c.second, 'b')}}.dump();
+        bool sawSecond = false;
+        static int owner;
+        Notification::Listen("RawMsg", Callback::Anonymous([&](const engine::Args& a) {
+                                 if (a.at(0).AsString() != first) return;
+                                 // While the first is raised, the second arrives or breaks the budget.
+                                 server_.SendMessage(second);
+                                 sawSecond = Eventually([&] {
+                                     return socket_->PendingReceiveCount() == 1 ||
+                                            LogCount("socket protocol error") > errorsBefore;
+                                 });
+                             }),
+                             &owner);
+        server_.SendMessage(first);
+        ASSERT_TRUE(Received(1));
+        Step();
+        Notification::RemoveAll(&owner);
+        ASSERT_TRUE(sawSecond);
+        EXPECT_EQ(LogCount("socket protocol error"), errorsBefore + (c.over ? 1 : 0));
+        EXPECT_EQ(socket_->PendingReceiveCount(), c.over ? 0u : 1u);
+        EXPECT_EQ(socket_->PendingReceiveBytes(), c.over ? 0u : second.size());
+        socket_->DisConnect();
+        events_.clear();
+        raw_.clear();
         services::ClientSettings::Reset();
     }
 }

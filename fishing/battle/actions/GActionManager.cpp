@@ -1,5 +1,7 @@
 #include "fishing/battle/actions/GActionManager.h"
 
+#include "fishing/foundation/core/Global.h"
+
 #include <mutex>
 #include <stdexcept>
 
@@ -149,6 +151,10 @@ void GActionManager::Update(float dt) {
         }
         entries_.resize(w);
     }
+}
+
+void GActionManager::InstallPumpStep() {
+    Global::InstallActionStep([] { GActionManager::inst().Update(); });
 }
 
 }  // namespace fishing

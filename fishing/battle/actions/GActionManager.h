@@ -21,6 +21,9 @@ namespace fishing {
 class GActionManager {
 public:
     static GActionManager& inst();
+    // Makes the action steps the last step of the fishing pump, after the table's messages and
+    // the posted events.
+    static void InstallPumpStep();
 
     // Queues act for target (started at the next pass) and gives target a StopWhenDestroy.
     static void Run(engine::GameObject* target, GActionPtr act);

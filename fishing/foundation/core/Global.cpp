@@ -146,6 +146,10 @@ void Global::InstallNetCenterStep(std::function<void()> netCenterUpdate) {
     Hooks().netCenterUpdate = std::move(netCenterUpdate);
 }
 
+void Global::InstallActionStep(std::function<void()> actionManagerUpdate) {
+    Hooks().actionManagerUpdate = std::move(actionManagerUpdate);
+}
+
 void Global::InstallExitGame(std::function<void(const std::string&)> exitGame) {
     Hooks().exitGame = std::move(exitGame);
 }

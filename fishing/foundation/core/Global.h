@@ -99,6 +99,8 @@ public:
     static void InstallPumpSteps(std::function<void()> netCenterUpdate, std::function<void()> actionManagerUpdate);
     // The table client's step alone, leaving the action step as it is.
     static void InstallNetCenterStep(std::function<void()> netCenterUpdate);
+    // The action system's step alone, leaving the table client's as it is.
+    static void InstallActionStep(std::function<void()> actionManagerUpdate);
     // ExitGame(sdkName) on the platform interface of the SDK host.
     static void InstallExitGame(std::function<void(const std::string& sdkName)> exitGame);
 
