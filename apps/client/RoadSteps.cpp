@@ -8,6 +8,7 @@
 
 #include "apps/client/Console.h"
 #include "apps/client/SetupError.h"
+#include "framework/core/FrameworkPumps.h"
 #include "framework/logging/MJDebug.h"
 #include "framework/ui/FrameworkComponents.h"
 #include "platform/core/Application.h"
@@ -63,6 +64,7 @@ void StartLogger() {
 ClientSession::ClientSession() {
     engine::Engine::Reset();
     framework::RegisterFrameworkComponents();
+    framework::RegisterFrameworkPumps();
     try {
         RequireSettings();
         RequireWritableDataFolder();
