@@ -65,9 +65,7 @@ RoadRun RunGoals(const RunOptions& options, const std::vector<Goal>& goals) {
             run.stoppedBy = "the time-out of " + std::to_string(static_cast<int>(kRoadTimeoutSeconds)) + " s";
             break;
         }
-        driver.Frame();
-        Notification::Update();
-        framework::Timer::Update();
+        driver.Frame();  // the bus and the timers are the engine's frame pumps
         ++run.frames;
     }
     for (auto& g : goals)

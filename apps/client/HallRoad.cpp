@@ -150,15 +150,10 @@ int Road(const RunOptions& options, const HallOptions& hall) {
     RunOptions realClock = options;
     realClock.fast = false;
     FrameDriver driver(realClock);
-    auto pump = [] {
-        Notification::Update();
-        framework::Timer::Update();
-    };
     // Long enough for a failed attempt, its reconnect and a second try.
     constexpr double kBindSeconds = 15;
     WaitProgress waiting("user_info from " + host + ":" + std::to_string(port), kBindSeconds);
     const bool bound = driver.RunUntil(CountSeconds(kBindSeconds), [&] {
-        pump();
         waiting.Tick();
         return gotUserInfo;
     });
@@ -168,7 +163,6 @@ int Road(const RunOptions& options, const HallOptions& hall) {
         return kExitFailed;
     }
     driver.RunUntil(CountSeconds(hall.seconds), [&] {
-        pump();
         return false;
     });
     if (Interrupt::Requested()) return kExitFailed;

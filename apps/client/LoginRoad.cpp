@@ -177,13 +177,8 @@ int Road(const RunOptions& options, const LoginOptions& login) {
     RunOptions realClock = options;
     realClock.fast = false;
     FrameDriver driver(realClock);
-    auto pump = [] {
-        Notification::Update();
-        framework::Timer::Update();
-    };
     WaitProgress waiting("the login and user_info", kLoginBudgetSeconds);
     driver.RunUntil(Frames(kLoginBudgetSeconds), [&] {
-        pump();
         waiting.Tick();
         if (failure.empty()) {
             std::lock_guard g(failureLock);
@@ -223,7 +218,6 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         windows.Open();
         WaitProgress windowWait("the hall's windows", kWindowBudgetSeconds);
         driver.RunUntil(Frames(kWindowBudgetSeconds), [&] {
-            pump();
             windowWait.Tick();
             return windows.Arrived();
         });
@@ -236,7 +230,6 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         for (const auto& line : windows.StackLines()) Step("  " + line);
     }
     driver.RunUntil(Frames(login.seconds), [&] {
-        pump();
         return false;
     });
     if (Interrupt::Requested()) return kExitFailed;

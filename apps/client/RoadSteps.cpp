@@ -8,7 +8,9 @@
 
 #include "apps/client/Console.h"
 #include "apps/client/SetupError.h"
+#include "framework/core/FrameworkPumps.h"
 #include "framework/logging/MJDebug.h"
+#include "framework/ui/FrameworkComponents.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "services/account/AccountData.h"
@@ -61,6 +63,8 @@ void StartLogger() {
 
 ClientSession::ClientSession() {
     engine::Engine::Reset();
+    framework::RegisterFrameworkComponents();
+    framework::RegisterFrameworkPumps();
     try {
         RequireSettings();
         RequireWritableDataFolder();

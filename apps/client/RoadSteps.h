@@ -8,7 +8,8 @@ class AccountData;
 
 namespace client {
 
-// The client for one road: a clean engine, the settings and configuration loaded, the logger
+// The client for one road: a clean engine with every component type and the framework's frame
+// pumps registered, the settings and configuration loaded, the logger
 // started; on every way out (exceptions included) the log flushed, the engine quit and reset
 // (which closes the settings store) and the logger closed. Throws SetupError when the settings
 // lack a required key, or the data folder or its log file cannot be written.

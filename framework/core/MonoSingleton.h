@@ -43,6 +43,7 @@ public:
 
     static engine::Transform* TF() { return _transform.get(); }
 
+    // The spelling of DestorySingle is part of the scripts' interface; keep it.
     static void DestorySingle() {
         if (T* inst = _instance.get()) {
             engine::Destroy(inst->gameObject());
@@ -50,6 +51,7 @@ public:
         }
     }
 
+    // The spelling of Destory is part of the scripts' interface; keep it.
     virtual void Destory() {
         if (T* inst = _instance.get()) engine::Destroy(inst->gameObject());
     }

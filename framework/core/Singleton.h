@@ -36,7 +36,9 @@ public:
     }
 
     // Clears the slot; the object itself lives on while someone holds it.
+    // The spelling of Destory is part of the scripts' interface; keep it.
     virtual void Destory() { Slot().store(nullptr, std::memory_order_release); }
+    // The spelling of DestorySingle is part of the scripts' interface; keep it.
     static void DestorySingle() { Slot().store(nullptr, std::memory_order_release); }
 
     static bool HasInstance() { return Slot().load(std::memory_order_acquire) != nullptr; }

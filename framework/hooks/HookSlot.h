@@ -1,6 +1,8 @@
 #pragma once
-// The storage behind a hook: one value per Tag, emptied whenever the engine is reset, so an
-// installer from one test (or one run) never leaks into the next.
+// The storage behind every hook (an upward call a higher layer installs into a lower one): one
+// value per Tag. HookSlot is emptied whenever the engine is reset, so an installer from one test
+// (or one run) never leaks into the next. PersistentHookSlot is for the few hooks a layer
+// installs from its static start-up, before any engine exists: those are kept across resets.
 #include <mutex>
 
 #include "platform/core/Engine.h"
@@ -12,6 +14,12 @@ T& HookSlot() {
     static T value;
     static std::once_flag once;
     std::call_once(once, [] { engine::Engine::AddResetHook([] { value = T{}; }); });
+    return value;
+}
+
+template <class Tag, class T>
+T& PersistentHookSlot() {
+    static T value;
     return value;
 }
 

@@ -1,11 +1,10 @@
 #include "framework/hooks/MJUpManagerHook.h"
 
+#include "framework/hooks/HookSlot.h"
+
 namespace framework {
 namespace {
-std::function<int()>& Slot() {
-    static std::function<int()> f;
-    return f;
-}
+std::function<int()>& Slot() { return HookSlot<MJUpManagerHook, std::function<int()>>(); }
 }  // namespace
 
 void MJUpManagerHook::Install(std::function<int()> playMode) { Slot() = std::move(playMode); }

@@ -1,11 +1,10 @@
 #include "framework/hooks/UIManagerHook.h"
 
+#include "framework/hooks/HookSlot.h"
+
 namespace framework {
 namespace {
-UIManagerHook::OpenFn& Slot() {
-    static UIManagerHook::OpenFn f;
-    return f;
-}
+UIManagerHook::OpenFn& Slot() { return HookSlot<UIManagerHook, UIManagerHook::OpenFn>(); }
 }  // namespace
 
 void UIManagerHook::Install(OpenFn open) { Slot() = std::move(open); }

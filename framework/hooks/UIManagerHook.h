@@ -13,6 +13,7 @@ public:
     using OpenFn = std::function<void(const std::string& name, const engine::Value& param, int cameraKey)>;
 
     static void Install(OpenFn open);
+    // The spelling of OpenUIAsyn is part of the scripts' interface; keep it.
     static void OpenUIAsyn(const std::string& name, const engine::Value& param = {}, int cameraKey = 1);
     static void Reset();
 };

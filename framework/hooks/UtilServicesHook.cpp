@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "framework/hooks/HookSlot.h"
+
 namespace framework {
 namespace {
 // Not emptied by an engine reset: the installers are the services layer's static start-up and
@@ -11,10 +13,7 @@ struct Fns {
     UtilServicesHook::ConfigFn config;
     UtilServicesHook::ForwardFn forward;
 };
-Fns& S() {
-    static Fns f;
-    return f;
-}
+Fns& S() { return PersistentHookSlot<UtilServicesHook, Fns>(); }
 }  // namespace
 
 void UtilServicesHook::InstallConfig(ConfigFn config) {

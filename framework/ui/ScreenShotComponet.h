@@ -21,6 +21,7 @@ namespace framework {
 
 class MCanvasScaler;
 
+// The spelling of ScreenShotComponet is part of the type name templates and scripts use; keep it.
 class ScreenShotComponet : public engine::MonoBehaviour {
     ENGINE_COMPONENT(ScreenShotComponet, "ScreenShotComponet")
 public:

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/logging/MJDebug.h"
-#include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,7 +10,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UiSerializers.h"
 
 namespace framework {
 
@@ -69,9 +67,8 @@ void SearchInputField::MatchTextAndShow(const std::string& txt) {
 bool SearchInputField::SetupTemplate() {
     engine::RectTransform* tpl = m_Template.get();
     if (!tpl) return false;
-    // The list is a copy of the template: its components must be known to the copier.
-    engine::RegisterUiComponents();
-    engine::ComponentRegistry::Instance().RegisterWithoutFields<DropdownItem>();
+    // The list is a copy of the template: its components are registered at start-up
+    // (RegisterFrameworkComponents).
     engine::GameObject* go = tpl->gameObject();
     go->SetActive(true);
     auto* button = go->GetComponentInChildren<engine::Button>(true);

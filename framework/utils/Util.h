@@ -70,6 +70,7 @@ public:
     static std::string GetOrSetSystemCopyBuffer(const std::optional<std::string>& copyString = std::nullopt);
     // The text of member key of the JSON object in jsonfile; nullopt when the file or the key is
     // missing (or the path is refused). Malformed JSON raises std::invalid_argument.
+    // The spelling of ReadjsonEditor is part of the scripts' interface; keep it.
     static std::optional<std::string> ReadjsonEditor(const std::string& jsonfile,
                                                      const std::optional<std::string>& key = std::nullopt);
     static std::string getUdVersion();
@@ -145,6 +146,8 @@ public:
     // 50 on screens wider than 2:1. OldMove and is_rightmove are the previous result, so a later
     // call applies only the difference, or undoes the shift once the notch is gone. Returns
     // [shift, right-moved flag].
+    // The name ("liuhai": notch) is part of the scripts' interface; defined with the windows
+    // (framework/windows/NotchFit.cpp).
     static std::array<int, 2> liuhaiScaler(UIBase* ui, int OldMove = 0, int is_rightmove = 0);
 
     // Device and build.

@@ -11,7 +11,6 @@
 #include "framework/hooks/WindowAssetsHook.h"
 #include "framework/hooks/WindowScriptsHook.h"
 #include "framework/logging/MJDebug.h"
-#include "framework/ui/PointerSerializers.h"
 #include "framework/windows/MCanvasScaler.h"
 #include "framework/windows/UIBase.h"
 #include "framework/windows/UIBgManager.h"
@@ -19,7 +18,6 @@
 #include "framework/windows/UIDepth.h"
 #include "framework/windows/UILayerManager.h"
 #include "framework/windows/UIStackManager.h"
-#include "framework/windows/WindowClassSerializers.h"
 #include "platform/assets/Prefab.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Application.h"
@@ -31,7 +29,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSerializers.h"
 
 namespace framework {
 
@@ -148,11 +145,6 @@ UIBase* WindowOf(engine::GameObject* go) {
 UIManager* UIManager::Instance() {
     EnsureResetHook();
     if (UIManager* m = _instance.get()) return m;
-    // Windows come from templates; every component a window template may carry must be known to
-    // the template reader.
-    static const bool registered =
-        (engine::RegisterUiComponents(), RegisterWindowClasses(), RegisterPointerComponents(), true);
-    (void)registered;
     engine::GameObject* go = engine::CreateUIObject("UICanvas1");
     LayerManager = go->AddComponent<UILayerManager>();
     StackManager = go->AddComponent<UIStackManager>();

@@ -79,6 +79,7 @@ public:
     static void RegisterUIPath();
     static std::string GetUIPath(const std::string& name);
 
+    // The spelling of OpenUIAsyn is part of the scripts' interface; keep it.
     static void OpenUIAsyn(const std::string& name, UILoadDelegate onLoaded = {}, const engine::Value& param = {},
                            int cameraKey = 1);
     // The scripts' form: the parameter array as one parameter, camera key 1.

@@ -11,6 +11,7 @@
 #include "framework/windows/UIBgScaler.h"
 #include "framework/windows/UICanvasListen.h"
 #include "framework/windows/UIDepth.h"
+#include "platform/assets/ComponentFields.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/TemplateFields.h"
 
@@ -60,80 +61,75 @@ const char* NameOf(E e, const Names<E, N>& names) {
     return names[0].first;
 }
 
-}  // namespace
+// An enumeration field stored by name (read by name or number).
+template <class T, class E, size_t N>
+auto NamedEnum(const char* key, E T::*member, const Names<E, N>& names) {
+    return std::pair{[key, member, names](T& t, const json& f, engine::TemplateReadContext&) { GetNamed(f, key, t.*member, names); },
+                     [key, member, names](const T& t, json& f, engine::TemplateWriteContext&) { f[key] = NameOf(t.*member, names); }};
+}
 
-void ReadUIBaseFields(UIBase& ui, const json& f, engine::TemplateReadContext& ctx) {
-    GetNamed(f, "uiType", ui.uiType, kTypes);
-    Get(f, "CameraKey", ui.CameraKey);
-    GetNamed(f, "ui_effect", ui.ui_effect, kEffects);
-    GetColor(f, "effect_color", ui.effect_color);
-    GetNamed(f, "uiCountProperty", ui.uiCountProperty, kCounts);
-    Get(f, "distance", ui.distance);
-    Get(f, "offOrder", ui.offOrder);
-    Get(f, "hideOther", ui.hideOther);
-    Get(f, "executeUpdate", ui.executeUpdate);
-    Get(f, "isLiuHaiFit", ui.isLiuHaiFit);
-    GetVec3(f, "outCameraPosition", ui._outCameraPosition);
-    if (auto it = f.find("preload"); it != f.end()) {
-        if (!it->is_array()) throw std::runtime_error("\"preload\" is an array of asset references");
-        ui.preload.clear();
-        for (const json& ref : *it) {
-            if (!ref.is_string()) throw std::runtime_error("\"preload\" is an array of asset references");
-            ui.preload.emplace_back(ctx.ResolveAsset(ref.get<std::string>(), nullptr));
-        }
+template <class T, class Pair>
+engine::ComponentFields<T>& Add(engine::ComponentFields<T>& d, Pair pair) {
+    return d.Custom(std::move(pair.first), std::move(pair.second));
+}
+
+void ReadPreload(UIBase& ui, const json& f, engine::TemplateReadContext& ctx) {
+    auto it = f.find("preload");
+    if (it == f.end()) return;
+    if (!it->is_array()) throw std::runtime_error("\"preload\" is an array of asset references");
+    ui.preload.clear();
+    for (const json& ref : *it) {
+        if (!ref.is_string()) throw std::runtime_error("\"preload\" is an array of asset references");
+        ui.preload.emplace_back(ctx.ResolveAsset(ref.get<std::string>(), nullptr));
     }
 }
 
-void WriteUIBaseFields(const UIBase& ui, json& f, engine::TemplateWriteContext& ctx) {
-    f["uiType"] = NameOf(ui.uiType, kTypes);
-    f["CameraKey"] = ui.CameraKey;
-    f["ui_effect"] = NameOf(ui.ui_effect, kEffects);
-    f["effect_color"] = Vec(ui.effect_color);
-    f["uiCountProperty"] = NameOf(ui.uiCountProperty, kCounts);
-    f["distance"] = ui.distance;
-    f["offOrder"] = ui.offOrder;
-    f["hideOther"] = ui.hideOther;
-    f["executeUpdate"] = ui.executeUpdate;
-    f["isLiuHaiFit"] = ui.isLiuHaiFit;
-    f["outCameraPosition"] = Vec(ui._outCameraPosition);
+void WritePreload(const UIBase& ui, json& f, engine::TemplateWriteContext& ctx) {
     json preload = json::array();
     for (const auto& o : ui.preload) preload.push_back(ctx.ReferenceTo(o.get()));
     f["preload"] = std::move(preload);
 }
 
+const engine::ComponentFields<UIBase>& UIBaseFields() {
+    static const engine::ComponentFields<UIBase> declared = [] {
+        engine::ComponentFields<UIBase> d;
+        Add(d, NamedEnum("uiType", &UIBase::uiType, kTypes)).Value("CameraKey", &UIBase::CameraKey);
+        Add(d, NamedEnum("ui_effect", &UIBase::ui_effect, kEffects)).Value("effect_color", &UIBase::effect_color);
+        Add(d, NamedEnum("uiCountProperty", &UIBase::uiCountProperty, kCounts))
+            .Value("distance", &UIBase::distance)
+            .Value("offOrder", &UIBase::offOrder)
+            .Value("hideOther", &UIBase::hideOther)
+            .Value("executeUpdate", &UIBase::executeUpdate)
+            .Value("isLiuHaiFit", &UIBase::isLiuHaiFit)
+            .Value("outCameraPosition", &UIBase::_outCameraPosition)
+            .Custom(ReadPreload, WritePreload);
+        return d;
+    }();
+    return declared;
+}
+
+}  // namespace
+
+void ReadUIBaseFields(UIBase& ui, const json& f, engine::TemplateReadContext& ctx) { UIBaseFields().ReadAll(ui, f, ctx); }
+
+void WriteUIBaseFields(const UIBase& ui, json& f, engine::TemplateWriteContext& ctx) { UIBaseFields().WriteAll(ui, f, ctx); }
+
 void RegisterWindowComponents() {
+    using engine::ComponentFields;
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<UIBase>(ReadUIBaseFields, WriteUIBaseFields);
-    r.Register<UIDepth>(
-        [](UIDepth& d, const json& f, engine::TemplateReadContext&) {
-            Get(f, "Order", d.Order);
-            Get(f, "distance", d.distance);
-            Get(f, "offOrder", d.offOrder);
-            Get(f, "keepPos", d.keepPos);
-        },
-        [](const UIDepth& d, json& f, engine::TemplateWriteContext&) {
-            f["Order"] = d.Order;
-            f["distance"] = d.distance;
-            f["offOrder"] = d.offOrder;
-            f["keepPos"] = d.keepPos;
-        });
-    r.Register<Empty4Raycast>(
-        [](Empty4Raycast& e, const json& f, engine::TemplateReadContext&) {
-            engine::Color c = e.color();
-            GetColor(f, "color", c);
-            e.set_color(c);
-            Get(f, "raycastTarget", e.raycastTarget);
-            Get(f, "isDraw", e.isDraw);
-        },
-        [](const Empty4Raycast& e, json& f, engine::TemplateWriteContext&) {
-            f["color"] = Vec(e.color());
-            f["raycastTarget"] = e.raycastTarget;
-            f["isDraw"] = e.isDraw;
-        });
-    r.Register<UIBgScaler>([](UIBgScaler& s, const json& f, engine::TemplateReadContext&) { Get(f, "isLoading", s.isLoading); },
-                           [](const UIBgScaler& s, json& f, engine::TemplateWriteContext&) { f["isLoading"] = s.isLoading; });
-    r.RegisterWithoutFields<MCanvasScaler>();
-    r.RegisterWithoutFields<UICanvasListen>();
+    RegisterFields(r, ComponentFields<UIDepth>()
+                          .Value("Order", &UIDepth::Order)
+                          .Value("distance", &UIDepth::distance)
+                          .Value("offOrder", &UIDepth::offOrder)
+                          .Value("keepPos", &UIDepth::keepPos));
+    RegisterFields(r, ComponentFields<Empty4Raycast>()
+                          .Property("color", &Empty4Raycast::color, &Empty4Raycast::set_color)
+                          .Value("raycastTarget", &Empty4Raycast::raycastTarget)
+                          .Value("isDraw", &Empty4Raycast::isDraw));
+    RegisterFields(r, ComponentFields<UIBgScaler>().Value("isLoading", &UIBgScaler::isLoading));
+    RegisterFields(r, ComponentFields<MCanvasScaler>());
+    RegisterFields(r, ComponentFields<UICanvasListen>());
 }
 
 }  // namespace framework

@@ -6,6 +6,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Guard.h"
 
 namespace engine {
 
@@ -35,10 +36,7 @@ AudioListener* AudioListener::main() { return S().main.get(); }
 
 void AudioListener::Awake() {
     auto& s = S();
-    if (s.main && s.main.get() != this) {
-        Debug::LogWarning("AudioListener: there is one already; this one is not used");
-        return;
-    }
+    GUARD_OR_RETURN(Debug::LogWarning, !s.main || s.main.get() == this, "AudioListener", "there is one already; this one is not used");
     s.main = Ref<AudioListener>(this);
 }
 

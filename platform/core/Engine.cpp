@@ -367,6 +367,14 @@ void RunMainQueue() {
 
 // The hooks present when the pass begins, in order, without copying the list every frame: one
 // added by a hook first runs next frame, one removed by a hook no longer runs.
+void RunFramePumps(detail::World& w) {
+    for (size_t i = 0; i < w.framePumps.size(); ++i) {
+        if (!w.framePumps[i]) continue;
+        auto pump = w.framePumps[i];  // a pump may replace or empty its own slot
+        EngineAccess::SafeCall(nullptr, FramePumpName(FramePump(i)), pump);
+    }
+}
+
 void RunRenderHooks(detail::World& w) {
     w.inRenderPass = true;
     const size_t n = w.renderHooks.size();
@@ -401,6 +409,7 @@ void RunFrame(float unscaled, bool realClock) {
     RunPhase(detail::kUpdaters, "Update", [](MonoBehaviour* b) { b->Update(); });
     EngineAccess::RunRoutines(false);
     RunPhase(detail::kLateUpdaters, "LateUpdate", [](MonoBehaviour* b) { b->LateUpdate(); });
+    RunFramePumps(w);
     RunRenderHooks(w);
 
     EngineAccess::RunRoutines(true);
@@ -461,6 +470,12 @@ int Engine::AddQuitCallback(std::function<void()> cb) {
 void Engine::RemoveQuitCallback(int id) {
     std::erase_if(TheWorld().quitCallbacks, [id](auto& p) { return p.first == id; });
 }
+
+void Engine::SetFramePump(FramePump pump, std::function<void()> fn) {
+    TheWorld().framePumps.at(size_t(pump)) = std::move(fn);
+}
+
+bool Engine::HasFramePump(FramePump pump) { return static_cast<bool>(TheWorld().framePumps.at(size_t(pump))); }
 
 int Engine::AddRenderHook(std::function<void()> fn) {
     auto& w = TheWorld();
@@ -524,6 +539,7 @@ void Engine::Reset() {
         if (p.object) EngineAccess::PendingSlot(p.object) = UINT32_MAX;
     w.pendingDestroy.clear();
     w.quitCallbacks.clear();
+    for (auto& pump : w.framePumps) pump = nullptr;
     if (w.inRenderPass) {
         for (auto& p : w.renderHooks) p.first = 0;  // a hook that resets is still running
         w.renderHooksMarked = true;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FramePump.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -55,6 +56,10 @@ public:
 
     // Thread-safe: fn runs on the main thread at the start of the next frame.
     static void RunOnMainThread(std::function<void()> fn);
+    // The pump of a slot (FramePump.h lists the slots in their order), run every frame after
+    // LateUpdate and before the render hooks; null empties the slot. Reset empties every slot.
+    static void SetFramePump(FramePump pump, std::function<void()> fn);
+    static bool HasFramePump(FramePump pump);
     // Called after LateUpdate every frame.
     static int AddRenderHook(std::function<void()> fn);
     static void RemoveRenderHook(int id);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/FramePump.h"
 #include "platform/core/BehaviourList.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -85,6 +86,7 @@ struct World {
     // Run in place every frame (a deque: a hook added by a hook moves none that runs). One
     // removed during the pass is marked with id 0 and leaves the list after it.
     std::deque<std::pair<int, std::function<void()>>> renderHooks;
+    std::array<std::function<void()>, size_t(FramePump::Count)> framePumps;
     bool inRenderPass = false;
     bool renderHooksMarked = false;
     std::mutex resetHooksMutex;  // hooks register from static initialisers of any thread

@@ -7,6 +7,7 @@
 #include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Guard.h"
 
 namespace engine {
 
@@ -127,10 +128,7 @@ void CarryOutUnload(int handle) {
     auto& st = State();
     auto it = std::find_if(w.scenes.begin(), w.scenes.end(), [handle](const auto& s) { return s->handle() == handle; });
     if (it == w.scenes.end()) return;  // already gone with an earlier operation
-    if (w.scenes.size() == 1) {
-        Debug::LogError("UnloadSceneAsync: '" + (*it)->name() + "' is the only loaded scene and stays loaded");
-        return;
-    }
+    GUARD_OR_RETURN(Debug::LogError, w.scenes.size() != 1, "UnloadSceneAsync", "'" + (*it)->name() + "' is the only loaded scene and stays loaded");
     CarryingOut guard;
     Scene* scene = it->get();
     st.retired.push_back(std::move(*it));
@@ -213,10 +211,7 @@ AsyncOperation SceneManager::UnloadSceneAsync(const std::string& name) {
 }
 
 AsyncOperation SceneManager::UnloadSceneAsync(Scene& scene) {
-    if (!IsLoaded(&scene)) {
-        Debug::LogError("UnloadSceneAsync: '" + scene.name() + "' is not a loaded scene that can be unloaded");
-        return {};
-    }
+    GUARD_OR_RETURN(Debug::LogError, IsLoaded(&scene), "UnloadSceneAsync", "'" + scene.name() + "' is not a loaded scene that can be unloaded", {});
     auto op = std::make_shared<detail::SceneOperationState>();
     op->unload = true;
     op->name = scene.name();
@@ -241,10 +236,7 @@ Scene& SceneManager::GetActiveScene() {
 
 bool SceneManager::SetActiveScene(Scene& scene) {
     auto& w = TheWorld();
-    if (!IsLoaded(&scene)) {
-        Debug::LogError("SetActiveScene: '" + scene.name() + "' is not a loaded scene that can be active");
-        return false;
-    }
+    GUARD_OR_RETURN(Debug::LogError, IsLoaded(&scene), "SetActiveScene", "'" + scene.name() + "' is not a loaded scene that can be active", false);
     if (w.active == &scene) return true;
     Scene* previous = w.active;
     w.active = &scene;

@@ -481,6 +481,8 @@ void Stack<Args>::Push(lua_State* L, const Args& v) {
     }
 }
 
+int ArgCount(lua_State* L) { return lua_gettop(L); }
+
 void PopOne(lua_State* L) { lua_pop(L, 1); }
 bool NilAt(lua_State* L, int i) { return lua_isnoneornil(L, i); }
 

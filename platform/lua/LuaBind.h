@@ -97,6 +97,8 @@ int64_t IntegerAt(lua_State* L, int i);
 double NumberAt(lua_State* L, int i);
 bool NilAt(lua_State* L, int i);
 void PopOne(lua_State* L);
+// The number of arguments of the current call.
+int ArgCount(lua_State* L);
 
 // Builds (or reopens) the global class table and instance metatable of a class.
 struct ClassTables {
@@ -508,6 +510,22 @@ lua_State* LuaClass<T>::L() const {
 template <class... F>
 void LuaFunction(LuaState& lua, const std::string& dottedName, F... fns) {
     lua_detail::SetGlobalFunction(lua, dottedName, {lua_detail::FreeInvoker(fns)...});
+}
+
+// Publishes a function of typed leading parameters followed by any number of arguments, which
+// arrive as values: LuaVariadicFunction<std::string>(lua, "Bus.Post", [](std::string name, Args rest) {...}).
+template <class... Fixed, class F>
+void LuaVariadicFunction(LuaState& lua, const std::string& dottedName, F fn) {
+    lua_detail::SetGlobalFunction(
+        lua, dottedName, {lua_detail::Invoker{-1, [fn](lua_State* L) {
+                              return [&]<size_t... I>(std::index_sequence<I...>) {
+                                  std::tuple<Fixed...> fixed{lua_detail::Stack<Fixed>::Get(L, int(I) + 1)...};
+                                  Args rest;
+                                  for (int i = int(sizeof...(Fixed)) + 1; i <= lua_detail::ArgCount(L); ++i) rest.push_back(ToValue(L, i));
+                                  fn(std::move(std::get<I>(fixed))..., std::move(rest));
+                                  return 0;
+                              }(std::index_sequence_for<Fixed...>{});
+                          }}});
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Registers the template serialisers of the UI and rendering components with the
-// ComponentRegistry, so that templates can carry them. Call once at start-up, before templates
+// ComponentRegistry, so that templates can carry them; each component's fields are one
+// ComponentFields declaration (platform/assets/ComponentFields.h). Call once at start-up, before templates
 // are instantiated (calling again is harmless). Fields, all optional (absent keeps the default):
 //
 //   RectTransform  anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta: [x, y]

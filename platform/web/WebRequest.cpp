@@ -73,7 +73,7 @@ constexpr long kMaxConnections = 64;
 struct Transfers {
     CURLM* multi = nullptr;
     std::unordered_set<WebRequest::Impl*> live;
-    int renderHook = -1;
+    bool pumpSet = false;  // the web queue's frame pump, set on first use
 };
 
 Transfers& Queue() {
@@ -123,7 +123,7 @@ void EnsureQueue() {
         Engine::AddResetHook([] {
             AbortAll();
             auto& q = Queue();
-            q.renderHook = -1;
+            q.pumpSet = false;
             // The queue keeps idle connections for reuse; a reset closes them too, so no server
             // waits on a connection of a client that has gone.
             if (q.multi) {
@@ -141,7 +141,10 @@ void EnsureQueue() {
         curl_multi_setopt(q.multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
         curl_multi_setopt(q.multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
     }
-    if (q.renderHook < 0) q.renderHook = Engine::AddRenderHook([] { WebRequest::Pump(); });
+    if (!q.pumpSet) {
+        Engine::SetFramePump(FramePump::WebQueue, [] { WebRequest::Pump(); });
+        q.pumpSet = true;
+    }
 }
 
 std::string Trim(std::string_view s) {

@@ -11,6 +11,7 @@
 #include "framework/logging/MJDebug.h"
 #include "platform/codec/JsonLimits.h"
 #include "services/config/ClientSettings.h"
+#include "services/net/RequestIdentity.h"
 #include "services/storage/DataStorage.h"
 #include "services/web/Http.h"
 
@@ -53,6 +54,14 @@ json ParseReply(const std::string& text, const char* what) {
 }
 
 }  // namespace
+
+AccountData::AccountData() {
+    RequestIdentitySource::Install([] {
+        if (!HasInstance()) return RequestIdentity{};
+        auto account = Instance();
+        return RequestIdentity{account->UserId(), account->gameId};
+    });
+}
 
 std::string AccountData::Token() { return DataStorage::GetLoginToken(); }
 std::string AccountData::JwtToken() { return DataStorage::GetJwtToken(); }

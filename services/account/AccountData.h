@@ -18,6 +18,9 @@ public:
     static constexpr const char* CityPath = "/api/iploc5/search/city";
     static constexpr int CityTimeout = 30;
 
+    // Makes this account the identity of every request envelope (RequestIdentitySource).
+    AccountData();
+
     std::string _ip;          // the hall server's host name or address
     int32_t _port = 0;
     int64_t _userId = 0;

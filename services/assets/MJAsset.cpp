@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/packages/ResourcePackage.h"
 #include "services/config/Configs.h"
+#include "platform/core/Guard.h"
 
 namespace services {
 
@@ -58,19 +59,13 @@ void ReleaseAll(std::vector<MJAsset::Handle>& list) {
 
 MJAsset::Handle StartAsync(const std::string& location) {
     auto* p = CurrentPackage();
-    if (!p) {
-        engine::Debug::LogError("MJAsset: there is no package " + Configs::PackageName());
-        return nullptr;
-    }
+    GUARD_OR_RETURN(engine::Debug::LogError, p, "MJAsset", "there is no package " + Configs::PackageName(), nullptr);
     return p->LoadAssetAsync(location);
 }
 
 MJAsset::Handle LoadSync(const std::string& location) {
     auto* p = CurrentPackage();
-    if (!p) {
-        engine::Debug::LogError("MJAsset: there is no package " + Configs::PackageName());
-        return nullptr;
-    }
+    GUARD_OR_RETURN(engine::Debug::LogError, p, "MJAsset", "there is no package " + Configs::PackageName(), nullptr);
     return p->LoadAssetSync(location);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Guard.h"
 
 namespace services {
 namespace {
@@ -100,10 +101,7 @@ void WarnWrongType(std::string_view key, const char* wanted, const std::string& 
 
 bool ClientSettings::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Debug::LogError("ClientSettings: cannot read " + path);
-        return false;
-    }
+    GUARD_OR_RETURN(engine::Debug::LogError, in, "ClientSettings", "cannot read " + path, false);
     std::stringstream ss;
     ss << in.rdbuf();
     return Apply(ss.str(), path);

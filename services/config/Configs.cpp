@@ -61,7 +61,9 @@ std::string Configs::appAccountCancelURL() {
 }
 
 std::string Configs::fish_versin() {
-    std::string id = FishingGlobalsHook::clientId();
+    // Before the fishing side installs its id, the build settings' fishing client id stands in.
+    const std::optional<std::string> hooked = FishingGlobalsHook::clientId();
+    const std::string id = hooked ? *hooked : ClientSettings::GetString("build.fishClientId");
     auto first = id.find('_');
     if (first == std::string::npos) return "";
     auto second = id.find('_', first + 1);

@@ -72,6 +72,7 @@ public:
     static std::string XYPath();
     static std::string appAccountCancelURL();
     // The version piece of the fishing client id ("<platform>_<version>_..."); "" when it has none.
+    // The spelling of fish_versin is part of the scripts' interface; keep it.
     static std::string fish_versin();
 
     // Reads the settings file (ClientSettings) into the setting-backed fields of both classes.

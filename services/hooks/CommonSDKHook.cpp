@@ -1,11 +1,10 @@
 #include "services/hooks/CommonSDKHook.h"
 
+#include "framework/hooks/HookSlot.h"
+
 namespace services {
 namespace {
-CommonSDKHook::BuyFn& Slot() {
-    static CommonSDKHook::BuyFn f;
-    return f;
-}
+CommonSDKHook::BuyFn& Slot() { return framework::HookSlot<CommonSDKHook, CommonSDKHook::BuyFn>(); }
 }  // namespace
 
 void CommonSDKHook::Install(BuyFn buy) { Slot() = std::move(buy); }

@@ -1,18 +1,16 @@
 #include "services/hooks/FishingGlobalsHook.h"
 
-#include "services/config/ClientSettings.h"
+#include "framework/hooks/HookSlot.h"
 
 namespace services {
 namespace {
-std::function<std::string()>& Slot() {
-    static std::function<std::string()> f;
-    return f;
-}
+std::function<std::string()>& Slot() { return framework::HookSlot<FishingGlobalsHook, std::function<std::string()>>(); }
 }  // namespace
 
 void FishingGlobalsHook::InstallClientId(std::function<std::string()> clientId) { Slot() = std::move(clientId); }
-std::string FishingGlobalsHook::clientId() {
-    return Slot() ? Slot()() : ClientSettings::GetString("build.fishClientId");
+std::optional<std::string> FishingGlobalsHook::clientId() {
+    if (!Slot()) return std::nullopt;
+    return Slot()();
 }
 void FishingGlobalsHook::Reset() { Slot() = nullptr; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The fishing side's globals live in a higher layer; it installs its client id here. Before it
-// does, the fishing client id of the build settings ("build.fishClientId") stands in.
+// does, the id reads empty and the caller picks its own stand-in.
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace services {
@@ -9,7 +10,7 @@ namespace services {
 class FishingGlobalsHook {
 public:
     static void InstallClientId(std::function<std::string()> clientId);
-    static std::string clientId();
+    static std::optional<std::string> clientId();
     static void Reset();
 };
 

@@ -1,11 +1,10 @@
 #include "services/hooks/InAsHelper.h"
 
+#include "framework/hooks/HookSlot.h"
+
 namespace services {
 namespace {
-InAsHelper::Caller& Slot() {
-    static InAsHelper::Caller c;
-    return c;
-}
+InAsHelper::Caller& Slot() { return framework::HookSlot<InAsHelper, InAsHelper::Caller>(); }
 }  // namespace
 
 engine::Value InAsHelper::DDZStaticClassCal(const std::string& funName, const engine::Args& paramArr) {

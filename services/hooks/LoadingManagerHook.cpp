@@ -1,11 +1,10 @@
 #include "services/hooks/LoadingManagerHook.h"
 
+#include "framework/hooks/HookSlot.h"
+
 namespace services {
 namespace {
-std::function<void()>& Slot() {
-    static std::function<void()> f;
-    return f;
-}
+std::function<void()>& Slot() { return framework::HookSlot<LoadingManagerHook, std::function<void()>>(); }
 }  // namespace
 
 void LoadingManagerHook::Install(std::function<void()> backToLogin) { Slot() = std::move(backToLogin); }

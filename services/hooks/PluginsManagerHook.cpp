@@ -1,15 +1,14 @@
 #include "services/hooks/PluginsManagerHook.h"
 
+#include "framework/hooks/HookSlot.h"
+
 namespace services {
 namespace {
 struct Slot {
     PluginsManagerHook::SetFn set;
     std::string data;
 };
-Slot& TheSlot() {
-    static Slot s;
-    return s;
-}
+Slot& TheSlot() { return framework::HookSlot<PluginsManagerHook, Slot>(); }
 }  // namespace
 
 void PluginsManagerHook::Install(SetFn setLoginData) { TheSlot().set = std::move(setLoginData); }

@@ -8,6 +8,7 @@
 #include "framework/logging/LogMask.h"
 #include "framework/logging/MJDebug.h"
 #include "platform/codec/JsonLimits.h"
+#include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
 #include "services/config/Configs.h"
 #include "services/config/MjConfigs.h"
@@ -97,15 +98,12 @@ void GameInterface::ClearLuaFunction() {
 }
 
 void GameInterface::Call(const engine::LuaRef& fn, const char* name, const engine::Args& args) {
-    if (!fn) {
-        framework::MJDebug::LogError("Data/GameData defines no function {0}", {name});
-        throw std::runtime_error(std::string("GameInterface: Data/GameData defines no function ") + name);
-    }
+    // Reported once, by the exception: the caller decides whether it is logged.
+    if (!fn) throw std::runtime_error(std::string("GameInterface: Data/GameData defines no function ") + name);
     try {
         fn.Call(args);
-    } catch (const std::exception& e) {
-        framework::MJDebug::LogError("Lua {0} failed: {1}", {name, e.what()});
-        throw;
+    } catch (const engine::LuaError& e) {
+        throw engine::LuaError(std::string("Lua ") + name + " failed: " + e.what());
     }
 }
 

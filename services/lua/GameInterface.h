@@ -22,6 +22,7 @@ public:
     engine::LuaRef funcAntiAddictionInfo;
     engine::LuaRef funcAntiAddictionCertification;
     engine::LuaRef funcCreateTips;
+    // The spelling of funcReceiveDate is part of the game scripts' interface (their function ReceiveDate); keep it.
     engine::LuaRef funcReceiveDate;
     engine::LuaRef funcSocketClose;
     engine::LuaRef funcEnterHall;
@@ -47,6 +48,7 @@ public:
     void ClearLuaFunction();
 
     // Calls into Lua.
+    // The spelling of ReceiveDate is part of the game scripts' interface; keep it.
     void ReceiveDate(const engine::Args& payload);
     void onPayFail(const engine::Args& payload) { ReceiveDate(payload); }
     void createTip(const std::string& tip, double time);

@@ -73,18 +73,10 @@ void PublishBus(engine::LuaState& lua) {
         .Static("HasEvent", [](const std::string& name) { return Notification::HasEvent(name); })
         .Static("ListenerCount", [](const std::string& name) { return static_cast<int64_t>(Notification::ListenerCount(name)); });
     // Trigger and Post take the event name and any number of payload values.
-    auto variadic = [](bool post) {
-        return engine::lua_detail::Invoker{-1, [post](lua_State* L) {
-                                               const std::string name = engine::lua_detail::Stack<std::string>::Get(L, 1);
-                                               Args args;
-                                               for (int i = 2; i <= lua_gettop(L); ++i) args.push_back(engine::ToValue(L, i));
-                                               if (post) Notification::Post(name, std::move(args));
-                                               else Notification::Trigger(name, args);
-                                               return 0;
-                                           }};
-    };
-    engine::lua_detail::SetGlobalFunction(lua, "Notification.Trigger", {variadic(false)});
-    engine::lua_detail::SetGlobalFunction(lua, "Notification.Post", {variadic(true)});
+    engine::LuaVariadicFunction<std::string>(lua, "Notification.Trigger",
+                                             [](const std::string& name, Args args) { Notification::Trigger(name, args); });
+    engine::LuaVariadicFunction<std::string>(lua, "Notification.Post",
+                                             [](const std::string& name, Args args) { Notification::Post(name, std::move(args)); });
 }
 
 void PublishNet(engine::LuaState& lua) {

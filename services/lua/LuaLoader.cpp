@@ -37,7 +37,6 @@ void LuaLoader::SetLuaBundle() {
         }
         auto [it, added] = assetsKey.emplace(key, path);
         if (!added) {
-            framework::MJDebug::LogError("two lua assets give the key {0}: {1} and {2}", {key, it->second, path});
             throw std::runtime_error("lua: duplicate key '" + key + "' for " + it->second + " and " + path);
         }
     }

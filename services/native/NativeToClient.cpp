@@ -8,6 +8,7 @@
 #include "platform/native/NativeLayer.h"
 #include "services/hooks/FishingEventsHook.h"
 #include "services/native/NativeMessages.h"
+#include "platform/core/Guard.h"
 
 namespace services {
 
@@ -25,20 +26,11 @@ std::string Shown(const std::string& cmd) {
 void NativeToClient::Init() { gameObject()->SetName(kObjectName); }
 
 void NativeToClient::OnNativeCallback(const std::string& val) {
-    if (val.size() > engine::NativeLayer::kMaxMessageBytes) {
-        MJDebug::LogWarning("OnNativeCallback: a message of " + std::to_string(val.size()) + " bytes was dropped");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogWarning, val.size() <= engine::NativeLayer::kMaxMessageBytes, "OnNativeCallback", "a message of " + std::to_string(val.size()) + " bytes was dropped");
     const nlohmann::json parsed = engine::ParseJson(val);
-    if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string()) {
-        MJDebug::LogWarning("OnNativeCallback: a message without a \"cmd\" text was dropped");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogWarning, parsed.is_object() && parsed.contains("cmd") && parsed["cmd"].is_string(), "OnNativeCallback", "a message without a \"cmd\" text was dropped");
     const std::string cmd = parsed["cmd"].get<std::string>();
-    if (!NativeMessages::IsAllowed(cmd)) {
-        MJDebug::LogWarning("OnNativeCallback: " + Shown(cmd) + " is not a native result the client takes; dropped");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogWarning, NativeMessages::IsAllowed(cmd), "OnNativeCallback", Shown(cmd) + " is not a native result the client takes; dropped");
     MJDebug::Log("OnNativeCallback:" + cmd);
     if (FishingEventsHook::isInFish()) {
         MJDebug::Log("OnNativeCallback, SendMsg2Fish: " + cmd);

@@ -20,6 +20,7 @@
 #include "services/native/NativeWrapper.h"
 #include "services/net/UtilsEncode.h"
 #include "services/web/Http.h"
+#include "platform/core/Guard.h"
 
 namespace services {
 
@@ -201,10 +202,7 @@ void SDKManager::Pay(const std::string& proPrice, int proCount, const std::strin
 
 void SDKManager::SwitchCmd(const std::string& jsonStr, const std::string& newCmd) {
     Json j = engine::ParseJson<Json>(jsonStr);
-    if (!j.is_object()) {
-        MJDebug::LogWarning("SwitchCmd: the native message is not a JSON object; " + newCmd + " not raised");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogWarning, j.is_object(), "SwitchCmd", "the native message is not a JSON object; " + newCmd + " not raised");
     j["cmd"] = newCmd;  // keeps its place, and the other keys theirs
     Notification::Trigger(newCmd, {engine::Value(j.dump())});
 }

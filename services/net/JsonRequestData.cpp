@@ -6,9 +6,9 @@
 #include "framework/logging/MJDebug.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Debug.h"
-#include "services/account/AccountData.h"
 #include "services/config/Configs.h"
 #include "services/hooks/CommonSDKHook.h"
+#include "services/net/RequestIdentity.h"
 #include "services/net/SocketConnect.h"
 
 namespace services {
@@ -19,9 +19,9 @@ JsonRequestData::JsonRequestData(std::string_view cmd, const ordered_json& param
     if (!params.is_null() && !params.is_object())
         throw std::invalid_argument("JsonRequestData: parameters of \"" + std::string(cmd) + "\" are not an object");
     ordered_json p = params.is_null() ? ordered_json::object() : params;
-    auto account = AccountData::Instance();
-    p["userId"] = account->UserId();
-    if (!p.contains("gameId")) p["gameId"] = account->gameId;
+    const RequestIdentity who = RequestIdentitySource::Current();
+    p["userId"] = who.userId;
+    if (!p.contains("gameId")) p["gameId"] = who.gameId;
     p["clientId"] = Configs::clientId();
 
     reqJsonData = ordered_json::object();

@@ -42,6 +42,7 @@
 
 namespace services {
 
+// The spelling of SCOKETSTATE and scoketState is part of the scripts' interface; keep it.
 enum class SCOKETSTATE : int {
     STATE_NONE = 0,
     STATE_CONNECTING = 1,

@@ -11,6 +11,16 @@ using config_detail::LoadRecords;
 
 namespace {
 
+// A table read whole from the configuration's source into its map.
+template <class R, class K>
+void LoadRecords(std::string_view table, OrderedMap<K, R>& map) {
+    config_detail::LoadRecords(Config::LoadRawTable(table), table, map, [](R&, const RawTable::Row&) {});
+}
+
+}  // namespace
+
+namespace {
+
 std::unique_ptr<Config>& Current() {
     static std::unique_ptr<Config> current;
     return current;
@@ -26,65 +36,9 @@ BattleTableLoaders& Battle() {
     return loaders;
 }
 
-std::string LoadError(const std::string& table, uint32_t line, const std::string& reason) {
-    return line ? table + ", line " + std::to_string(line) + ": " + reason : table + ": " + reason;
-}
 
 }  // namespace
 
-namespace config_detail {
-
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-bool WarnOddGrouping(std::string_view table, const RawTable::Row& row, const FieldInfo& field, std::string_view cell) {
-    bool odd = false;
-    if (!cell::TryFloat(cell, &odd) || !odd) return false;
-    engine::Debug::LogWarning(std::string(table) + ", line " + std::to_string(row.line()) + ", column " +
-                              Quote(field.column) + ": " + Quote(cell) +
-                              " reads its comma as a digit group separator, not as a decimal point");
-    return true;
-}
-
-ColumnPlan::ColumnPlan(const RecordSchema& schema, const RawTable& raw, std::string_view table)
-    : schema_(schema), table_(table), columns_(schema.fields.size(), kSkip), warned_(schema.fields.size(), false) {
-    for (size_t i = 0; i < schema.fields.size(); ++i) {
-        const FieldInfo& f = schema.fields[i];
-        if (!f.filled()) continue;
-        if (f.isKey()) {
-            columns_[i] = kKey;
-            continue;
-        }
-        columns_[i] = raw.ColumnIndex(f.column);
-        if (columns_[i] < 0) {
-            columns_[i] = kMissing;
-            if (!missing_) missing_ = &f;
-        }
-    }
-}
-
-void ColumnPlan::Fill(void* record, const RawTable::Row& row) const {
-    // A missing column fails at the first row that needs it, so an empty table still loads.
-    if (missing_) throw ConfigLoadError(std::string(table_), row.line(), "no column " + Quote(missing_->column));
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i] == kSkip) continue;
-        const FieldInfo& f = schema_.fields[i];
-        const std::string_view cell = columns_[i] == kKey ? row.key() : row.Cell(static_cast<size_t>(columns_[i]));
-        try {
-            f.load(record, cell);
-        } catch (const CellError& e) {
-            throw ConfigLoadError(std::string(table_), row.line(),
-                                  std::string(f.name) + " (" + (f.isKey() ? std::string("key") : Quote(f.column)) +
-                                      "): " + e.what());
-        }
-        if (f.conv == Conv::Float && !warned_[i] && cell.find(',') != std::string_view::npos)
-            warned_[i] = WarnOddGrouping(table_, row, f, cell);
-    }
-}
-
-}  // namespace config_detail
-
-ConfigLoadError::ConfigLoadError(std::string table, uint32_t line, const std::string& reason)
-    : std::runtime_error(LoadError(table, line, reason)), table_(std::move(table)), line_(line) {}
 
 Config::Config() = default;
 
@@ -98,14 +52,9 @@ void Config::Init() {
     Current().reset();
     Current() = std::make_unique<Config>();
     Config& config = *Current();
-    for (const Step& step : Steps()) {
-        try {
-            (config.*step.run)();
-        } catch (const std::exception& e) {
-            engine::Debug::LogError("Config." + std::string(step.loader) + " failed: " + e.what());
-            throw;
-        }
-    }
+    // A failed step throws to the caller, which decides how to report it; the table and line
+    // are in the error.
+    for (const Step& step : Steps()) (config.*step.run)();
 }
 
 void Config::Reset() {

@@ -19,25 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fishing/foundation/config/ConfigLoadError.h"
 #include "fishing/foundation/config/ConfigRecords.h"
 #include "fishing/foundation/config/OrderedMap.h"
 #include "fishing/foundation/config/RawTable.h"
 #include "platform/core/Value.h"
 
 namespace fishing {
-
-// A table that did not load: which one, the file line of the failing row (0 when the table as a
-// whole failed) and why.
-class ConfigLoadError : public std::runtime_error {
-public:
-    ConfigLoadError(std::string table, uint32_t line, const std::string& reason);
-    const std::string& table() const { return table_; }
-    uint32_t line() const { return line_; }
-
-private:
-    std::string table_;
-    uint32_t line_;
-};
 
 // The battle's own tables (fish kinds, routes, tracks) that Reset loads after the configuration;
 // the battle installs them.

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "fishing/foundation/config/CellConvert.h"
-#include "fishing/foundation/config/Config.h"
-#include "platform/core/Debug.h"
+#include "fishing/foundation/config/ConfigLoadError.h"
+#include "fishing/foundation/config/ConfigSchema.h"
+#include "fishing/foundation/config/OrderedMap.h"
+#include "fishing/foundation/config/RawTable.h"
 
 namespace fishing::config_detail {
 
@@ -61,11 +63,6 @@ void LoadRecords(const RawTable& raw, std::string_view table, OrderedMap<K, R>& 
             throw ConfigLoadError(std::string(table), row.line(), e.what());
         }
     }
-}
-
-template <class R, class K>
-void LoadRecords(std::string_view table, OrderedMap<K, R>& map) {
-    LoadRecords(Config::LoadRawTable(table), table, map, [](R&, const RawTable::Row&) {});
 }
 
 }  // namespace fishing::config_detail

@@ -1,15 +1,17 @@
 #include "fishing/foundation/core/Game.h"
 
+#include "framework/hooks/HookSlot.h"
+
 namespace fishing {
 
 namespace {
+struct FishFactoryTag;
+struct BulletFactoryTag;
 std::function<std::shared_ptr<FishManager>()>& FishFactory() {
-    static std::function<std::shared_ptr<FishManager>()> f;
-    return f;
+    return framework::HookSlot<FishFactoryTag, std::function<std::shared_ptr<FishManager>()>>();
 }
 std::function<std::shared_ptr<BulletManager>()>& BulletFactory() {
-    static std::function<std::shared_ptr<BulletManager>()> f;
-    return f;
+    return framework::HookSlot<BulletFactoryTag, std::function<std::shared_ptr<BulletManager>()>>();
 }
 }  // namespace
 

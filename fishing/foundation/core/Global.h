@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "fishing/foundation/events/EventCenter.h"
 #include "platform/core/MonoBehaviour.h"
 #include "platform/core/Value.h"
 
@@ -54,7 +55,8 @@ public:
     static inline std::string exitSdk;
     static inline bool disableCSGroup = true;
     static inline bool disableCSButton = true;
-    static inline bool enableHandleEventException = true;
+    // The event centre owns the switch; the scripts know it by this name too.
+    static inline bool& enableHandleEventException = EventCenter::enableHandleEventException;
     static inline bool enableYidunCaptcha = true;
     static inline int cloudId = 3;
     static inline int gameId = 9999;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "fishing/foundation/core/ExceptionText.h"
-#include "fishing/foundation/core/Global.h"
 #include "fishing/foundation/core/GameLogger.h"
 #include "platform/core/Engine.h"
 
@@ -88,7 +87,7 @@ void EventCenter::Trigger(std::string_view evt, const engine::Args& args) {
     const std::vector<Handler>* list = self.Find(evt);
     if (!list || list->empty()) return;
     DeliveryScope scope(self);
-    Deliver(evt, *list, args, !Global::enableHandleEventException);
+    Deliver(evt, *list, args, !enableHandleEventException);
 }
 
 void EventCenter::Post(std::string_view evt, engine::Args args) {

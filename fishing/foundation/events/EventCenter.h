@@ -29,6 +29,9 @@ namespace fishing {
 
 class EventCenter {
 public:
+    // The debugging switch above; the scripts set it as Global.enableHandleEventException.
+    static inline bool enableHandleEventException = true;
+
     using Handler = framework::Callback;
 
     struct EventInfo {

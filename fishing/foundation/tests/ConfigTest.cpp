@@ -322,7 +322,7 @@ TEST_F(ConfigTest, LoadFailures) {
             EXPECT_EQ(e.table(), c.table);
             EXPECT_EQ(e.line(), c.line);
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-            EXPECT_TRUE(capture.Contains(LogType::Error, e.what()));
+            EXPECT_FALSE(capture.Contains(LogType::Error, e.what())) << "reported twice: logged and thrown";
         }
     }
 }
@@ -335,7 +335,7 @@ TEST_F(ConfigTest, AFailedStepLeavesEveryLaterTableEmpty) {
     {
         Debug::Capture capture;
         EXPECT_THROW(Config::Init(), ConfigLoadError);
-        EXPECT_TRUE(capture.Contains(LogType::Error, "Config.LoadWeapon failed: ct_weapon, line 3"));
+        EXPECT_FALSE(capture.Contains(LogType::Error, "ct_weapon, line 3")) << "reported twice: logged and thrown";
     }
     ASSERT_TRUE(Config::HasInstance());
     EXPECT_NE(Config::GetFish(1), nullptr);
