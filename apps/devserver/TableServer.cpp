@@ -104,6 +104,10 @@ struct TableServer::Impl {
         size_t queued = 0;
         bool dead = false;
         bool closing = false;
+        // The close fault: our side is shut; what the client still sends is read and dropped
+        // until it closes too, so it sees the end of the stream and not a reset.
+        bool hangingUp = false;
+        Clock::time_point hangUpBy{};
         std::string why;
         bool seeded = false;  // the seed has been queued (not held)
         bool entered = false;
@@ -186,6 +190,7 @@ struct TableServer::Impl {
 
     void Flush(Conn& c) {
         const auto now = Clock::now();
+        if (c.hangingUp) c.out.clear();
         while (!c.dead && !c.out.empty() && !c.out.front().held && c.out.front().at <= now) {
             Pending& p = c.out.front();
             while (c.sent < p.bytes.size()) {
@@ -447,9 +452,10 @@ struct TableServer::Impl {
         const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
         if (n <= 0) {
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
-            Drop(c, n == 0 ? "by the client" : "read error");
+            Drop(c, c.hangingUp ? "told to close" : n == 0 ? "by the client" : "read error");
             return;
         }
+        if (c.hangingUp) return;
         c.in.insert(c.in.end(), buf, buf + n);
         size_t pos = 0;
         while (!c.dead && c.in.size() - pos >= 4) {
@@ -477,13 +483,19 @@ struct TableServer::Impl {
         const auto now = Clock::now();
         const Options o = Settings();
         for (auto& [id, c] : conns) {
-            if (c.dead || !c.seeded || now < c.nextBeat) continue;
+            if (c.hangingUp && now >= c.hangUpBy) Drop(c, "told to close");
+            if (c.dead || c.hangingUp || !c.seeded || now < c.nextBeat) continue;
             c.nextBeat = now + std::chrono::milliseconds(o.heartbeatMs);
             if (c.entered && !c.faulted && o.fault != Fault::None && o.fault != Fault::Split && o.fault != Fault::Silent) {
                 c.faulted = true;
                 Log("connection " + std::to_string(id) + ": playing the fault " + FaultName(o.fault));
                 switch (o.fault) {
-                    case Fault::Close: Drop(c, "told to close"); continue;
+                    case Fault::Close:
+                        ::shutdown(c.fd, SHUT_WR);
+                        c.out.clear();
+                        c.hangingUp = true;
+                        c.hangUpBy = now + std::chrono::seconds(2);
+                        continue;
                     case Fault::Garbage: Queue(c, {'z', 'z', '!', '!', 'x', 'x'}); continue;
                     case Fault::BadPayload: {
                         std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'};
