@@ -14,11 +14,19 @@ public:
     std::string GetRemoteMainURL(const std::string& fileName) override { return _mainURL + "/" + fileName; }
     std::string GetRemoteFallbackURL(const std::string& fileName) override { return _fallbackURL + "/" + fileName; }
 
-    // base + version folder + "/android": the content servers keep one platform folder for every
-    // platform, so the hall and the fishing side read the same manifests.
+    // base + version folder + "/android": the hall package keeps one platform folder for every
+    // platform.
     static std::string HostFolder(const std::string& base, const std::string& version) {
         return base + version + "/android";
     }
+    // The fishing package's address, the one rule of the hall's fishing plug-in and the fishing
+    // boot: base + version folder + "/" + the running platform's folder, so both read the same
+    // manifests.
+    static std::string FishHostFolder(const std::string& base, const std::string& version) {
+        return base + version + "/" + PlatformFolder();
+    }
+    // "ios" on iOS; "android" elsewhere (the desktop build reads the android content).
+    static std::string PlatformFolder();
 
 private:
     std::string _mainURL, _fallbackURL;
