@@ -1,15 +1,19 @@
 #include "startup/update/FsmManager.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "apps/devserver/ContentServer.h"
 #include "fishing/foundation/core/Global.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
 #include "platform/packages/PackageBuilder.h"
 #include "platform/packages/ResourceDownloaderOperation.h"
 #include "platform/packages/ResourcePackage.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
+#include "startup/update/BundleStream.h"
 #include "startup/update/MJFsmManager.h"
 #include "startup/update/PackageServices.h"
 #include "startup/update/ResourceEventMessages.h"
@@ -116,7 +120,7 @@ TEST(NodeMachineReentry, ChangingToTheCurrentNodeEntersItAgain) {
     EXPECT_EQ(m.CurrentNode(), "A");
 }
 
-// "BasePackage" as it stands and a "FishPackage" whose files carry the tags "login" (downloaded
+// "BasePackage" as it stands (offset bundles) and a scrambled "FishPackage" whose files carry the tags "login" (downloaded
 // at start-up) and "extra" (left for later), both served under "/1.505n/android".
 class FsmManagerTest : public engine::testing::EngineTest {
 protected:
@@ -127,7 +131,7 @@ protected:
         fs::create_directories(fish);
         fs::copy(std::string(CLIENT_CONTENT_DIR) + "/packages/BasePackage/Assets", fish / "Assets",
                  fs::copy_options::recursive);
-        std::ofstream(fish / "package.json") << R"({"version": "1.0.0", "load": "offset", "groups": [
+        std::ofstream(fish / "package.json") << R"({"version": "1.0.0", "load": "stream", "streamKey": 90, "groups": [
             {"name": "json", "folder": "Assets/GameRes/Config/json", "tags": ["login"]},
             {"name": "rest", "folder": "Assets/", "tags": ["extra"]}]})";
         std::string error;
@@ -233,6 +237,40 @@ TEST_F(FsmManagerTest, FreshInstallDownloadsTheStartTagsAndLoadsLogin) {
                                                  "124002 proj_param01=succeed"}));
     EXPECT_EQ(gameStarts, 1);
     EXPECT_EQ(m->CurrentNode(), "FsmStartGame");
+    // The scrambled bundle reads back as the packed text.
+    auto handle = engine::PackageSystem::TryGetPackage("FishPackage")
+                      ->LoadAssetSync<engine::TextAsset>("Assets/GameRes/Config/json/cj_public");
+    ASSERT_EQ(handle->Status(), engine::EOperationStatus::Succeed);
+    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/packages/BasePackage/Assets/GameRes/Config/json/cj_public",
+                     std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(handle->GetAssetObject<engine::TextAsset>()->text(), expected);
+    handle->Release();
+}
+
+TEST(BundleStreamTest, UnscramblesAnyReadAtAnyPosition) {
+    const fs::path path = fs::temp_directory_path() / ("bundle-stream-" + std::to_string(::getpid()));
+    std::string plain;
+    for (int i = 0; i < 300; ++i) plain.push_back(static_cast<char>(i * 7));
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (char c : plain) out.put(static_cast<char>(c ^ BundleStream::KEY));
+    }
+    GameDecryptionServices services(FsmManager::kReadBufferSize);
+    EXPECT_EQ(services.GetManagedReadBufferSize(), 2048u);
+    EXPECT_EQ(services.LoadFromFileOffset({"x", path.string()}), 32u);
+    EXPECT_EQ(services.LoadFromStream({"x", (path.string() + ".missing")}), nullptr);
+    const std::pair<size_t, size_t> reads[] = {{0, 1}, {1, 3}, {7, 13}, {255, 45}, {299, 1}, {290, 20}};
+    for (auto [at, n] : reads) {
+        auto stream = services.LoadFromStream({"x", path.string()});
+        ASSERT_TRUE(stream);
+        ASSERT_TRUE(stream->Seek(at));
+        std::string got(n, '\0');
+        got.resize(stream->Read(got.data(), n));
+        EXPECT_EQ(got, plain.substr(at, n)) << at << "+" << n;
+    }
+    EXPECT_THROW(services.LoadFromMemory({"x", path.string()}), std::logic_error);
+    fs::remove(path);
 }
 
 TEST_F(FsmManagerTest, UpToDateGoesStraightToTheGame) {

@@ -244,14 +244,14 @@ std::shared_ptr<engine::InitializeParameters> FsmManager::Parameters() const {
         }
         case engine::EPlayMode::OfflinePlayMode: {
             auto o = std::make_shared<engine::OfflinePlayModeParameters>();
-            o->DecryptionServices = std::make_shared<GameDecryptionServices>();
+            o->DecryptionServices = std::make_shared<GameDecryptionServices>(kReadBufferSize);
             return o;
         }
         case engine::EPlayMode::HostPlayMode: break;
     }
     auto h = std::make_shared<engine::HostPlayModeParameters>();
     const std::string main = GetHostServerURL(), fallback = GetHostServerFallbackURL();
-    h->DecryptionServices = std::make_shared<GameDecryptionServices>();
+    h->DecryptionServices = std::make_shared<GameDecryptionServices>(kReadBufferSize);
     h->BuildinQueryServices = std::make_shared<engine::AppPackageQueryServices>();
     h->RemoteServices = std::make_shared<HostRemoteServices>(main, fallback);
     return h;

@@ -32,6 +32,7 @@ public:
     static constexpr int kRequestTimeout = 30;
     static constexpr int kDownloadParallel = 10, kDownloadTries = 3, kDownloadTimeout = 60;
     static constexpr int64_t kClearTimeSliceMs = 100;
+    static constexpr uint32_t kReadBufferSize = 2048;
 
     struct CreateParameters {
         engine::EPlayMode PlayMode = engine::EPlayMode::HostPlayMode;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/Application.h"
+#include "startup/update/BundleStream.h"
 
 namespace startup {
 
@@ -15,7 +16,9 @@ std::vector<uint8_t> GameDecryptionServices::LoadFromMemory(const engine::Decryp
 }
 
 std::unique_ptr<engine::ReadStream> GameDecryptionServices::LoadFromStream(const engine::DecryptFileInfo& fileInfo) {
-    throw std::logic_error("not implemented: loading " + fileInfo.BundleName + " from a stream");
+    auto stream = std::make_unique<BundleStream>(fileInfo.FileLoadPath);
+    if (!stream->isOpen()) return nullptr;
+    return stream;
 }
 
 }  // namespace startup

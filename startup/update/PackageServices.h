@@ -35,11 +35,17 @@ private:
 class GameDecryptionServices : public engine::IDecryptionServices {
 public:
     static constexpr uint64_t kHeaderBytes = 32;
+    // The hall reads 1024 bytes a step, the fishing side 2048.
+    explicit GameDecryptionServices(uint32_t readBufferSize = 1024) : readBufferSize_(readBufferSize) {}
     uint64_t LoadFromFileOffset(const engine::DecryptFileInfo&) override { return kHeaderBytes; }
-    // Not offered: the hall's bundles are offset files only. Throws std::logic_error.
+    // Not offered: the package system never loads from memory. Throws std::logic_error.
     std::vector<uint8_t> LoadFromMemory(const engine::DecryptFileInfo& fileInfo) override;
+    // A BundleStream over the file; none when it cannot be opened.
     std::unique_ptr<engine::ReadStream> LoadFromStream(const engine::DecryptFileInfo& fileInfo) override;
-    uint32_t GetManagedReadBufferSize() override { return 1024; }
+    uint32_t GetManagedReadBufferSize() override { return readBufferSize_; }
+
+private:
+    uint32_t readBufferSize_;
 };
 
 }  // namespace startup
