@@ -13,6 +13,9 @@
 #include "platform/packages/ResourcePackage.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
+#include "fishing/foundation/events/EventCenter.h"
+#include "startup/launcher/GameLauncher.h"
+#include "startup/launcher/GameReload.h"
 #include "startup/update/BundleStream.h"
 #include "startup/update/MJFsmManager.h"
 #include "startup/update/PackageServices.h"
@@ -366,6 +369,121 @@ TEST_F(FsmManagerTest, InitFailureWaitsForItsRetryAndUnknownOperationsThrow) {
         EXPECT_STREQ(e.what(), "7");
     }
     EXPECT_TRUE(scenes.empty());
+}
+
+TEST(GameLauncherUrls, VersionRequestsAlternateMainAndFallback) {
+    GameLauncher::DefaultHostServer = "http://main";
+    GameLauncher::FallbackHostServer = "http://fallback";
+    auto* launcher = engine::GameObject::Create("GameLauncherUrls")->AddComponent<GameLauncher>();
+    const char* hosts[] = {"http://main/", "http://fallback/", "http://main/"};
+    for (const char* host : hosts) {
+        const std::string url = launcher->GetPackageVersionRequestURL("v.version");
+        const std::string prefix = std::string(host) + "v.version?";
+        ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+        const std::string ticks = url.substr(prefix.size());
+        EXPECT_EQ(ticks.size(), 18u) << ticks;  // this century, in 100 ns units since year 1
+        EXPECT_EQ(ticks.find_first_not_of("0123456789"), std::string::npos) << ticks;
+    }
+    engine::Engine::Reset();
+}
+
+class GameLauncherTest : public FsmManagerTest {
+protected:
+    void SetUp() override {
+        FsmManagerTest::SetUp();
+        GameLauncher::askReload() = [this](const std::string& text, std::function<void()> closed) {
+            asked.push_back(text);
+            close = std::move(closed);
+        };
+        GameReload::sceneLoader() = [this](const std::string& s) { reloads.push_back(s); };
+        launcher = engine::GameObject::Create("GameLauncher")->AddComponent<GameLauncher>();
+        ASSERT_TRUE(Until([&] { return !scenes.empty(); })) << FsmManager::Instance()->CurrentNode();
+        fishing::Global::setCurrentScene("login");
+    }
+    void TearDown() override {
+        GameLauncher::askReload() = nullptr;
+        GameReload::sceneLoader() = nullptr;
+        GameReload::_reloading = false;
+        FsmManagerTest::TearDown();
+    }
+    size_t Requests() const { return server_->CountOf(GameLauncher::kVersionFile); }
+    // Past the cool-down, then one resume; true when it sent a version request.
+    bool ResumeChecks(const engine::Args& event = {0}, const char* name = "APPLICATION_PAUSE") {
+        Frames(61, 1.0f);
+        const size_t before = Requests();
+        fishing::EventCenter::Trigger(name, event);
+        Until([&] { return !launcher->requesting(); });
+        return Requests() > before;
+    }
+
+    GameLauncher* launcher = nullptr;
+    std::vector<std::string> asked, reloads;
+    std::function<void()> close;
+};
+
+TEST_F(GameLauncherTest, VersionChecksRunOnlyWhenAllowed) {
+    // The first minute after start-up: nothing is asked.
+    size_t before = Requests();
+    fishing::EventCenter::Trigger("APPLICATION_PAUSE", {0});
+    Frames(3);
+    EXPECT_EQ(Requests(), before);
+
+    EXPECT_TRUE(ResumeChecks());
+    // Thirty seconds later: still cooling down.
+    Frames(30, 1.0f);
+    before = Requests();
+    fishing::EventCenter::Trigger("APPLICATION_PAUSE", {0});
+    Frames(3);
+    EXPECT_EQ(Requests(), before);
+
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        engine::Args event;
+        const char* name;
+        bool checks;
+    } cases[] = {
+        {"pause", [] {}, {1}, "APPLICATION_PAUSE", false},
+        {"empty pause", [] {}, {}, "APPLICATION_PAUSE", false},
+        {"short cdn event", [] {}, {0, 0, 5}, "CHECK_APP_CDN_UPDATE", false},
+        {"version 0 stores the switch", [] {}, {0, 0, 0, 1}, "CHECK_APP_CDN_UPDATE", false},
+        {"switch blocks resumes", [] {}, {0}, "APPLICATION_PAUSE", false},
+        {"switch blocks versions", [] {}, {0, 0, 5, 1}, "CHECK_APP_CDN_UPDATE", false},
+        {"switch off", [] {}, {0, 0, 5, 0}, "CHECK_APP_CDN_UPDATE", true},
+        {"boot", [] { fishing::Global::setCurrentScene("boot"); }, {0}, "APPLICATION_PAUSE", false},
+        {"launcher", [] { fishing::Global::setCurrentScene("launcher"); }, {0}, "APPLICATION_PAUSE", false},
+        {"reloader", [] { fishing::Global::setCurrentScene("reloader"); }, {0}, "APPLICATION_PAUSE", false},
+        {"loading", [] { fishing::Global::setCurrentScene("loading"); }, {0}, "APPLICATION_PAUSE", false},
+        {"reloading", [] { GameReload::_reloading = true; }, {0}, "APPLICATION_PAUSE", false},
+        {"in the game", [] { GameReload::_reloading = false; fishing::Global::setCurrentScene("game"); }, {0},
+         "APPLICATION_PAUSE", true},
+    };
+    for (auto& c : cases) {
+        c.set();
+        EXPECT_EQ(ResumeChecks(c.event, c.name), c.checks) << c.what;
+    }
+    EXPECT_TRUE(asked.empty());  // the same version never asks
+    EXPECT_TRUE(reloads.empty());
+}
+
+TEST_F(GameLauncherTest, NewerVersionAsksThenReloads) {
+    // The content server gets a newer fish package.
+    const fs::path fish = root() / "src" / "FishPackage";
+    std::ofstream(fish / "package.json") << R"({"version": "1.0.1", "load": "stream", "streamKey": 90, "groups": [
+        {"name": "json", "folder": "Assets/GameRes/Config/json", "tags": ["login"]}]})";
+    std::string error;
+    ASSERT_TRUE(engine::PackageBuilder::BuildPackage(fish.string(), (root() / "served").string(), &error)) << error;
+    Frames(61, 1.0f);
+    fishing::EventCenter::Trigger("APPLICATION_PAUSE", {0});
+    ASSERT_TRUE(Until([&] { return !asked.empty(); }));
+    EXPECT_EQ(asked, std::vector<std::string>{"string_goto_update_tip_in_game"});
+    EXPECT_TRUE(GameReload::_reloading);
+    EXPECT_EQ(fishing::Global::currentScene(), "reload");
+    EXPECT_TRUE(launcher->requesting());  // until the box is gone
+    EXPECT_TRUE(reloads.empty());
+    close();
+    EXPECT_FALSE(launcher->requesting());
+    EXPECT_EQ(reloads, std::vector<std::string>{"reload"});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/packages/PackageOperations.h"
 #include "platform/packages/ResourceDownloaderOperation.h"
 #include "platform/packages/ResourcePackage.h"
+#include "startup/launcher/GameLauncher.h"
 #include "startup/update/PackageServices.h"
 #include "startup/update/ResourceEventMessages.h"
 
@@ -130,6 +131,7 @@ FsmManager::Host DefaultHost() {
         fishing::Asset::InitAsset();
         return true;
     };
+    h.loadScene = [](const std::string& scene) { GameLauncher::LoadScene(scene); };
     return h;
 }
 
@@ -251,6 +253,8 @@ std::shared_ptr<engine::InitializeParameters> FsmManager::Parameters() const {
     }
     auto h = std::make_shared<engine::HostPlayModeParameters>();
     const std::string main = GetHostServerURL(), fallback = GetHostServerFallbackURL();
+    GameLauncher::DefaultHostServer = main;
+    GameLauncher::FallbackHostServer = fallback;
     h->DecryptionServices = std::make_shared<GameDecryptionServices>(kReadBufferSize);
     h->BuildinQueryServices = std::make_shared<engine::AppPackageQueryServices>();
     h->RemoteServices = std::make_shared<HostRemoteServices>(main, fallback);
