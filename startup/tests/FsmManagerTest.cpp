@@ -14,6 +14,8 @@
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
 #include "fishing/foundation/events/EventCenter.h"
+#include "platform/ui/Button.h"
+#include "startup/boot/ResourceWindow.h"
 #include "startup/launcher/GameLauncher.h"
 #include "startup/launcher/GameReload.h"
 #include "startup/update/BundleStream.h"
@@ -369,6 +371,33 @@ TEST_F(FsmManagerTest, InitFailureWaitsForItsRetryAndUnknownOperationsThrow) {
         EXPECT_STREQ(e.what(), "7");
     }
     EXPECT_TRUE(scenes.empty());
+}
+
+TEST_F(FsmManagerTest, LowStorageBoxRetriesUntilStorageIsFreed) {
+    answerFound = false;  // the window answers
+    auto* window = engine::GameObject::Create("window")->AddComponent<ResourceWindow>();
+    FsmManager::host().initWindow = [window] { window->Initialize(); };
+    auto boxes = [&] {
+        std::vector<engine::Button*> out;
+        for (size_t i = 0; i < window->transform()->childCount(); ++i) {
+            auto* t = window->transform()->GetChild(i);
+            if (t->gameObject()->name() == "bootMessageBox" && !t->gameObject()->destroyed())
+                out.push_back(t->Find("Frame/Button")->gameObject()->GetComponent<engine::Button>());
+        }
+        return out;
+    };
+    freeBytes = 1;
+    Start();
+    ASSERT_TRUE(Until([&] { return Has("low storage"); }));
+    ASSERT_EQ(boxes().size(), 1u);
+    boxes()[0]->onClick.Invoke();  // still full: the same box again
+    Frames(1);
+    EXPECT_EQ(Count(log, "low storage"), 2u);
+    ASSERT_EQ(boxes().size(), 1u);
+    freeBytes = int64_t(1) << 40;
+    boxes()[0]->onClick.Invoke();
+    ASSERT_TRUE(Until([&] { return !scenes.empty(); })) << FsmManager::Instance()->CurrentNode();
+    EXPECT_EQ(Count(log, "found"), 1u);
 }
 
 TEST(GameLauncherUrls, VersionRequestsAlternateMainAndFallback) {

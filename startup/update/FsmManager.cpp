@@ -13,6 +13,7 @@
 #include "platform/packages/PackageOperations.h"
 #include "platform/packages/ResourceDownloaderOperation.h"
 #include "platform/packages/ResourcePackage.h"
+#include "startup/boot/ResourceWindow.h"
 #include "startup/launcher/GameLauncher.h"
 #include "startup/update/PackageServices.h"
 #include "startup/update/ResourceEventMessages.h"
@@ -132,6 +133,9 @@ FsmManager::Host DefaultHost() {
         return true;
     };
     h.loadScene = [](const std::string& scene) { GameLauncher::LoadScene(scene); };
+    h.initWindow = [] {
+        if (auto* window = ResourceWindow::Instance) window->Initialize();
+    };
     return h;
 }
 
