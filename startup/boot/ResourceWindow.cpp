@@ -3,7 +3,12 @@
 #include <stdexcept>
 
 #include "fishing/foundation/core/GameLogger.h"
+#include "fishing/foundation/core/Game.h"
+#include "platform/assets/Prefab.h"
 #include "platform/core/GameObject.h"
+#include "platform/packages/AssetHandles.h"
+#include "platform/packages/ResourcePackage.h"
+#include "platform/ui/Button.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 #include "startup/boot/ResMessageBoxMgr.h"
@@ -100,6 +105,7 @@ void ResourceWindow::Initialize() {
         GameLogger::Log(std::string("发现了新的APP：") + (m.ForceInstall ? "True" : "False") + " URL：" + m.InstallURL);
         _froceUpdate = m.ForceInstall;
         _installURL = m.InstallURL;
+        StartCoroutine(ShowForceUpdateWindow(false));
     });
     g.AddListener<M::FoundUpdateFiles>(
         [](const M::FoundUpdateFiles&) { Operate(EResourceOperation::BeginDownloadWebFiles); });
@@ -133,6 +139,61 @@ void ResourceWindow::Initialize() {
     g.AddListener<M::LowStorageSpace>([this](const M::LowStorageSpace&) {
         ShowBox(ResourceWindowHelper::GetLang("LowStorageSpace"), EResourceOperation::TryDownloadWebFiles);
     });
+}
+
+engine::Routine ResourceWindow::ShowForceUpdateWindow(bool delayShow) {
+    if (delayShow) co_await engine::WaitForSeconds{0.5f};
+    for (int attempt = 1; !_updateObj; ++attempt) {
+        auto* fish = engine::PackageSystem::Initialized()
+                         ? engine::PackageSystem::TryGetPackage(fishing::Game::FishPackageName)
+                         : nullptr;
+        engine::Prefab* prefab = nullptr;
+        std::shared_ptr<engine::AssetHandle> handle;
+        ++_panelLoads;
+        if (fish) {
+            handle = fish->LoadAssetAsync<engine::Prefab>(kUpdatePanel);
+            co_await *handle;
+            prefab = handle->GetAssetObject<engine::Prefab>();
+        }
+        if (prefab) {
+            auto* panel = engine::Instantiate(*prefab, transform(), false);
+            _updateObj = panel;
+            // The two nodes act as buttons whether or not the panel's template gave them one.
+            auto button = [](engine::Transform* t) {
+                auto* b = t->gameObject()->GetComponent<engine::Button>();
+                return b ? b : t->gameObject()->AddComponent<engine::Button>();
+            };
+            if (auto* jump = BFSearch(panel->transform(), "jump"))
+                button(jump)->onClick.AddListener([this] { OnClickUpdate(); });
+            if (auto* close = BFSearch(panel->transform(), "close")) {
+                button(close)->onClick.AddListener([this] { OnClickClose(); });
+                close->gameObject()->SetActive(!_froceUpdate);
+            }
+            break;
+        }
+        if (attempt >= kPanelTries) {
+            GameLogger::LogError(std::string("the update panel did not load after ") + std::to_string(attempt) +
+                                 " tries: " + kUpdatePanel);
+            co_return;
+        }
+        co_await engine::WaitForSeconds{kPanelRetryDelay};
+    }
+    _updateObj->SetActive(true);
+}
+
+void ResourceWindow::OnClickUpdate() {
+    StartCoroutine(ShowForceUpdateWindow(true));
+    if (openURL) {
+        openURL(_installURL);
+    } else {
+        GameLogger::Log("install page: " + _installURL);
+    }
+    if (_updateObj) _updateObj->SetActive(false);
+}
+
+void ResourceWindow::OnClickClose() {
+    Operate(EResourceOperation::TryDownloadWebFiles);
+    if (_updateObj) _updateObj->SetActive(false);
 }
 
 void ResourceWindow::ShowBox(const std::string& content, EResourceOperation retry) {

@@ -16,6 +16,7 @@
 #include "fishing/foundation/events/EventCenter.h"
 #include "platform/ui/Button.h"
 #include "startup/boot/ResourceWindow.h"
+#include "startup/ext/TransformExtension.h"
 #include "startup/launcher/GameLauncher.h"
 #include "startup/launcher/GameReload.h"
 #include "startup/update/BundleStream.h"
@@ -136,8 +137,14 @@ protected:
         fs::create_directories(fish);
         fs::copy(std::string(CLIENT_CONTENT_DIR) + "/packages/BasePackage/Assets", fish / "Assets",
                  fs::copy_options::recursive);
+        fs::create_directories(fish / "Assets/GameRes/UIPanel/Prefab/update");
+        std::ofstream(fish / "Assets/GameRes/UIPanel/Prefab/update/update_main.prefab")
+            << R"({"name": "update_main", "children": [
+                {"name": "frame", "children": [
+                    {"name": "jump"}, {"name": "close"}]}]})";
         std::ofstream(fish / "package.json") << R"({"version": "1.0.0", "load": "stream", "streamKey": 90, "groups": [
             {"name": "json", "folder": "Assets/GameRes/Config/json", "tags": ["login"]},
+            {"name": "ui", "folder": "Assets/GameRes/UIPanel", "tags": ["login"]},
             {"name": "rest", "folder": "Assets/", "tags": ["extra"]}]})";
         std::string error;
         ASSERT_TRUE(engine::PackageBuilder::BuildPackage(std::string(CLIENT_CONTENT_DIR) + "/packages/BasePackage",
@@ -233,8 +240,8 @@ TEST_F(FsmManagerTest, FreshInstallDownloadsTheStartTagsAndLoadsLogin) {
     EXPECT_EQ(windowInits, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"state 1", "state 2", "state 3", "state 4", "found", "state 5", "state 6",
                                              "state 7"}));
-    // One bundle of the base package and only the "login" bundle of the fish package.
-    EXPECT_EQ(foundCount, 2);
+    // One bundle of the base package and only the "login" bundles of the fish package.
+    EXPECT_EQ(foundCount, 3);
     EXPECT_EQ(lastProgress.CurrentDownloadCount, lastProgress.TotalDownloadCount);
     EXPECT_EQ(lastProgress.CurrentDownloadSizeBytes, lastProgress.TotalDownloadSizeBytes);
     EXPECT_EQ(clear, 100);
@@ -398,6 +405,30 @@ TEST_F(FsmManagerTest, LowStorageBoxRetriesUntilStorageIsFreed) {
     boxes()[0]->onClick.Invoke();
     ASSERT_TRUE(Until([&] { return !scenes.empty(); })) << FsmManager::Instance()->CurrentNode();
     EXPECT_EQ(Count(log, "found"), 1u);
+}
+
+TEST_F(FsmManagerTest, ForcedUpdatePanelHasNoCloseAndComesBackAfterJump) {
+    auto* window = engine::GameObject::Create("window")->AddComponent<ResourceWindow>();
+    FsmManager::host().initWindow = [window] { window->Initialize(); };
+    answerFound = false;
+    std::vector<std::string> opened;
+    ResourceWindow::openURL = [&](const std::string& url) { opened.push_back(url); };
+    Start();
+    ASSERT_TRUE(Until([&] { return !scenes.empty(); }));
+    ResourceEventDispatcher::SendFoundNewAppMsg(true, "https://store.example/app", "2.0");
+    ASSERT_TRUE(Until([&] { return window->updatePanel() != nullptr; }));
+    auto* panel = window->updatePanel();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(BFSearch(panel->transform(), "close")->gameObject()->activeSelf());
+    BFSearch<engine::Button>(panel->transform(), "jump")->onClick.Invoke();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/app"});
+    EXPECT_FALSE(panel->activeSelf());
+    Frames(20);  // a third of a second
+    EXPECT_FALSE(panel->activeSelf());
+    Frames(20);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(window->updatePanel(), panel);  // made once
+    ResourceWindow::openURL = nullptr;
 }
 
 TEST(GameLauncherUrls, VersionRequestsAlternateMainAndFallback) {

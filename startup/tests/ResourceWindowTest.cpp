@@ -95,5 +95,15 @@ TEST_F(ResourceWindowTest, AfterAReloadTheFirstTextsStayAndListenersGoWithTheWin
     D::SendResourceInitFailedMsg();  // nobody listens any more
 }
 
+TEST_F(ResourceWindowTest, AnUpdatePanelThatDoesNotLoadIsRetriedWithPausesAndALimit) {
+    D::SendFoundNewAppMsg(true, "https://store.example/app", "2.0");
+    Frames(30);
+    EXPECT_EQ(window->panelLoads(), 1);  // not again at once
+    Frames(60 * ResourceWindow::kPanelTries * 2);
+    EXPECT_EQ(window->panelLoads(), ResourceWindow::kPanelTries);
+    EXPECT_EQ(window->updatePanel(), nullptr);
+    EXPECT_EQ(window->installURL(), "https://store.example/app");
+}
+
 }  // namespace
 }  // namespace startup
