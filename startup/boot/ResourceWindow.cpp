@@ -158,16 +158,18 @@ engine::Routine ResourceWindow::ShowForceUpdateWindow(bool delayShow) {
         if (prefab) {
             auto* panel = engine::Instantiate(*prefab, transform(), false);
             _updateObj = panel;
-            // The two nodes act as buttons whether or not the panel's template gave them one.
-            auto button = [](engine::Transform* t) {
-                auto* b = t->gameObject()->GetComponent<engine::Button>();
-                return b ? b : t->gameObject()->AddComponent<engine::Button>();
+            // The two nodes act as buttons whether or not the panel's template gave them one
+            // (adding one may replace the node's transform, so only the object is kept).
+            auto button = [](engine::GameObject* go) {
+                auto* b = go->GetComponent<engine::Button>();
+                return b ? b : go->AddComponent<engine::Button>();
             };
             if (auto* jump = BFSearch(panel->transform(), "jump"))
-                button(jump)->onClick.AddListener([this] { OnClickUpdate(); });
-            if (auto* close = BFSearch(panel->transform(), "close")) {
+                button(jump->gameObject())->onClick.AddListener([this] { OnClickUpdate(); });
+            if (auto* found = BFSearch(panel->transform(), "close")) {
+                engine::GameObject* close = found->gameObject();
                 button(close)->onClick.AddListener([this] { OnClickClose(); });
-                close->gameObject()->SetActive(!_froceUpdate);
+                close->SetActive(!_froceUpdate);
             }
             break;
         }
