@@ -15,6 +15,7 @@
 
 #include "apps/client/Console.h"
 #include "apps/client/FetchRoad.h"
+#include "apps/client/FishStartStep.h"
 #include "apps/client/FrameOutputs.h"
 #include "apps/client/HallScriptsStep.h"
 #include "apps/client/Interrupt.h"
@@ -184,6 +185,7 @@ std::vector<Road> Roads() {
              if (int rc = client::RunDefaultRoad(o); rc != 0 || client::Interrupt::Requested()) return rc;
              if (int rc = client::RunNativeStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
              if (int rc = client::RunMahjongAppStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
+             if (int rc = client::RunFishStartStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
              return client::RunLoginRoad(o, client::LoginOptions{"", 3, client::HallScriptsStep::DefaultPackageDir()});
          }});
     roads.push_back(

@@ -15,11 +15,11 @@ namespace startup {
 using framework::MJDebug;
 
 std::string MJFsmManager::GetHostServerURL() {
-    return HostRemoteServices::HostFolder(fishing::Global::cdnUrl1, fishing::Global::cdnVer);
+    return HostRemoteServices::FishHostFolder(fishing::Global::cdnUrl1, fishing::Global::cdnVer);
 }
 
 std::string MJFsmManager::GetHostServerFallbackURL() {
-    return HostRemoteServices::HostFolder(fishing::Global::cdnUrl2, fishing::Global::cdnVer);
+    return HostRemoteServices::FishHostFolder(fishing::Global::cdnUrl2, fishing::Global::cdnVer);
 }
 
 double MJFsmManager::RetryDelay(int retry) {

@@ -14,11 +14,19 @@ public:
     std::string GetRemoteMainURL(const std::string& fileName) override { return _mainURL + "/" + fileName; }
     std::string GetRemoteFallbackURL(const std::string& fileName) override { return _fallbackURL + "/" + fileName; }
 
-    // base + version folder + "/android": the content servers keep one platform folder for every
-    // platform, so the hall and the fishing side read the same manifests.
+    // base + version folder + "/android": the hall package keeps one platform folder for every
+    // platform.
     static std::string HostFolder(const std::string& base, const std::string& version) {
         return base + version + "/android";
     }
+    // The fishing package's address, the one rule of the hall's fishing plug-in and the fishing
+    // boot: base + version folder + "/" + the running platform's folder, so both read the same
+    // manifests.
+    static std::string FishHostFolder(const std::string& base, const std::string& version) {
+        return base + version + "/" + PlatformFolder();
+    }
+    // "ios" on iOS; "android" elsewhere (the desktop build reads the android content).
+    static std::string PlatformFolder();
 
 private:
     std::string _mainURL, _fallbackURL;
@@ -27,11 +35,17 @@ private:
 class GameDecryptionServices : public engine::IDecryptionServices {
 public:
     static constexpr uint64_t kHeaderBytes = 32;
+    // The hall reads 1024 bytes a step, the fishing side 2048.
+    explicit GameDecryptionServices(uint32_t readBufferSize = 1024) : readBufferSize_(readBufferSize) {}
     uint64_t LoadFromFileOffset(const engine::DecryptFileInfo&) override { return kHeaderBytes; }
-    // Not offered: the hall's bundles are offset files only. Throws std::logic_error.
+    // Not offered: the package system never loads from memory. Throws std::logic_error.
     std::vector<uint8_t> LoadFromMemory(const engine::DecryptFileInfo& fileInfo) override;
+    // A BundleStream over the file; none when it cannot be opened.
     std::unique_ptr<engine::ReadStream> LoadFromStream(const engine::DecryptFileInfo& fileInfo) override;
-    uint32_t GetManagedReadBufferSize() override { return 1024; }
+    uint32_t GetManagedReadBufferSize() override { return readBufferSize_; }
+
+private:
+    uint32_t readBufferSize_;
 };
 
 }  // namespace startup
