@@ -30,7 +30,7 @@ protected:
         };
     }
     void TearDown() override {
-        Config::inst().weapons = {};
+        Config::inst().weapons = decltype(Config::inst().weapons)();
         Utils::Reset();
         BattleFixture::TearDown();
     }
