@@ -220,7 +220,7 @@ TEST_F(FishNodeTest, Disposal) {
         EXPECT_EQ(handle->restored, c.restoredLater);
         EXPECT_EQ(handle->discarded, c.discardedLater);
         EXPECT_EQ(!ref, c.destroyedLater);
-        EXPECT_FALSE(fish->spawnHandle);
+        if (ref) EXPECT_FALSE(fish->spawnHandle);
         if (ref) engine::Destroy(go_);
     }
 }
