@@ -1,10 +1,13 @@
 // The battle scene's hit test: 40 free bullets against 300 fish (half boxes, half circles), all
 // misses, next to a Box2D broad-phase query of the same scene (tiny box queries at the bullets,
-// then the exact point test of each candidate). Target: under 0.25 ms per hit test.
+// then the exact point test of each candidate); a creation burst of 40 fish with 300 alive; a frame
+// of 40 flying bullets of which 10 home on fish. Targets: under 0.25 ms per hit test, under 1 ms
+// per burst, under 20 us per bullet frame.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "fishing/battle/bullets/BulletNode.h"
@@ -12,7 +15,14 @@
 #include "fishing/battle/fish/FishColliderCircle.h"
 #include "fishing/battle/fish/FishNode.h"
 #include "fishing/battle/scene/GameView.h"
+#include "fishing/battle/geometry/Position.h"
+#include "fishing/battle/routes/Path.h"
+#include "fishing/foundation/config/Config.h"
 #include "fishing/foundation/core/Game.h"
+#include "fishing/foundation/core/Utils.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -27,10 +37,23 @@ engine::Vector3 FishAt(int i) { return {-5.4f + 0.6f * static_cast<float>(i % 20
 engine::Vector3 BulletAt(int i) { return {-5.1f + 0.3f * static_cast<float>(i % 40), -2.8f + 0.4f * static_cast<float>(i % 15), 0}; }
 constexpr float kHalf = 0.1f;  // half-size of a box, radius of a circle
 
+void MakeScreen() {
+    engine::Screen::SetResolution(1920, 1080);
+    auto* canvas = engine::GameObject::Create("main_canvas");
+    canvas->AddComponent<engine::RectTransform>()->set_sizeDelta({1136, 640});
+    auto* cam = engine::GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 3.2f;
+    Position::Init();
+}
+
 struct Scene {
     GameView* view = nullptr;
     Scene() {
         engine::Engine::Reset();
+        MakeScreen();
         Game::playing = true;
         view = engine::GameObject::Create("battle")->AddComponent<GameView>();
         for (int i = 0; i < kFish; ++i) {
@@ -132,6 +155,65 @@ void BM_Box2DQuery40x300AllMiss(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Box2DQuery40x300AllMiss)->Unit(benchmark::kMicrosecond);
+
+engine::GameObject* FishTemplate(engine::Transform* parent, const std::string&, const std::string& name) {
+    auto* go = engine::GameObject::Create(name, parent);
+    auto* node = go->AddComponent<FishNode>();
+    node->controller = go->AddComponent<FishController>();
+    auto* c = go->AddComponent<FishColliderCircle>();
+    c->Calculate();
+    node->colliders.push_back(c);
+    return go;
+}
+
+void BM_CreationBurst40With300Alive(benchmark::State& state) {
+    Scene scene;
+    Path::LoadFromText("7|x|0,320,0;1136,320,2|0,320,0,320;1136,320,1136,320|100\n");
+    GameView::templates() = FishTemplate;
+    int next = 10'000;
+    const double enter = Utils::GetServerTimeElapse(0);
+    for (auto _ : state) {
+        std::vector<FishNode*> made;
+        for (int i = 0; i < 40; ++i)
+            made.push_back(scene.view->InitFishNode(FishWave(1101, ++next, 7, enter, 0, false, "t")));
+        state.PauseTiming();
+        if (std::find(made.begin(), made.end(), nullptr) != made.end()) state.SkipWithError("a fish was not made");
+        for (FishNode* f : made) {
+            if (!f) continue;
+            scene.view->DelFish(f);
+            engine::Destroy(f->gameObject());
+        }
+        engine::Engine::Tick(0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreationBurst40With300Alive)->Unit(benchmark::kMicrosecond);
+
+void BM_BulletFrame40With10Homing(benchmark::State& state) {
+    Scene scene;
+    int64_t now = 1'000'000;
+    Utils::SetTickSourceForTesting([&] { return now; });
+    auto w = std::make_shared<Config::Weapon>();
+    w->bulletSpeed = 600;
+    Config::inst().weapons.Set(1, w);
+    std::vector<BulletNode*> flying;
+    for (int i = 0; i < kBullets; ++i) {
+        auto* b = engine::GameObject::Create("b")->AddComponent<BulletNode>();
+        FishNode* target = i < 10 ? scene.view->fishList[static_cast<size_t>(i * 7)] : nullptr;
+        b->Init(1, i + 1, 1, false, 0, {0.5f * static_cast<float>(i % 9) - 2, 2}, target, nullptr);
+        flying.push_back(b);
+    }
+    for (auto _ : state) {
+        now += 16;
+        for (BulletNode* b : flying) {
+            // A homing bullet that arrived starts again, so ten keep homing.
+            if (b->fishNode && b->srcTick >= b->dstTick) b->MoveToFish();
+            b->Update();
+        }
+    }
+    Utils::Reset();
+}
+BENCHMARK(BM_BulletFrame40With10Homing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
