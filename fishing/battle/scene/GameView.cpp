@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fishing/battle/bullets/BulletManager.h"
+#include "fishing/battle/bullets/BulletNet.h"
 #include "fishing/battle/fish/FishManager.h"
 #include "fishing/battle/geometry/Position.h"
 #include "fishing/battle/movement/DieReason.h"
@@ -65,11 +66,37 @@ void GameView::Awake() {
         },
         [] { return inst ? inst->lockRoot : nullptr; },
     });
+    BulletNode::showNet() = [](BulletNode* b) {
+        if (inst) inst->ShowNet(b);
+    };
+}
+
+void GameView::ShowNet(BulletNode* bullet) {
+    auto pit = Game::players.find(bullet->seatId);
+    if (pit == Game::players.end()) return;
+    const int cannonId = pit->second.cannonId;
+    std::string name = "net_" + std::to_string(cannonId) + (bullet->isFury ? "_fury" : "");
+    if (bullet->isFury) {
+        const auto* cannon = Config::GetCannon(cannonId);
+        if (!cannon) return;
+        if (cannon->isLaserFury == 1) name = "net_empty";
+    }
+    engine::Transform* parent = bullet->transform()->parent();
+    engine::GameObject* go = templates()(parent, "cannon", name);
+    if (!go) go = templates()(parent, "cannon", "net_fury");
+    if (!go) {
+        GameLogger::LogWarning("Not found net : " + name);
+        return;
+    }
+    go->transform()->set_localPosition(bullet->transform()->localPosition());
+    auto* net = go->GetComponent<BulletNet>();
+    (net ? net : go->AddComponent<BulletNet>())->Init(nullptr);
 }
 
 void GameView::OnDestroy() {
     if (inst == this) inst = nullptr;
     BulletNode::onLockHit() = nullptr;
+    BulletNode::showNet() = nullptr;
     FishController::InstallHost({});
 }
 

@@ -80,6 +80,9 @@ public:
     void Freeze();
     void Unfreeze(double frozenBgnTime, double frozenEndTime);
 
+    // The net where a bullet died with effect: "net_{cannon}{_fury}", else "net_fury".
+    void ShowNet(BulletNode* bullet);
+
     // The per-frame steps (public for the table runner and tests).
     void CheckCollision();
     void GenFish();

@@ -229,6 +229,38 @@ TEST_F(GameViewTest, SeatWideBulletDieShowsNoNets) {
     EXPECT_TRUE(view_->bullets.empty());
 }
 
+TEST_F(GameViewTest, NetsByCannonAndFury) {
+    struct Case {
+        const char* name;
+        int seat;
+        bool fury;
+        int laserFury;  // -1: no cannon row
+        std::vector<std::string> requested;
+    };
+    const Case cases[] = {
+        {"ordinary", 1, false, -1, {"cannon/net_3"}},
+        {"fury", 1, true, 0, {"cannon/net_3_fury"}},
+        {"laser fury", 1, true, 1, {"cannon/net_empty"}},
+        {"fury without a cannon row", 1, true, -1, {}},
+        {"empty seat", 2, false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Empty(Config::inst().cannons);
+        if (c.laserFury >= 0) {
+            auto row = std::make_shared<Config::Cannon>();
+            row->isLaserFury = c.laserFury;
+            Config::inst().cannons.Set(3, row);
+        }
+        requested_.clear();
+        auto* b = FreeBullet(c.seat, 1, {1, 1, 0});
+        b->isFury = c.fury;
+        view_->BulletDie(c.seat, 1);
+        EXPECT_EQ(requested_, c.requested);
+    }
+    Empty(Config::inst().cannons);
+}
+
 TEST_F(GameViewTest, RangeGridAndLookups) {
     // Radius 100, interval 50: a 4 x 4 grid from -2 to +1 steps.
     auto* low = Fish(1, 1101, {-100, -100, 0});
