@@ -309,7 +309,7 @@ struct TableServer::Impl {
     }
 
     int FreeSeat() const {
-        for (int s = 0; s < kSeats; ++s) {
+        for (int s = 1; s <= kSeats; ++s) {  // the client numbers seats 1 to 4
             bool taken = false;
             for (const auto& [id, other] : conns) taken = taken || (other.entered && other.seatId == s);
             if (!taken) return s;
