@@ -234,7 +234,9 @@ ChaosResult ChaosRunner::RunOne(const ChaosOptions& options, const ChaosSchedule
 
     if (kill && !first.exited && first.signal == SIGKILL) {
         // Started again over the same data folder, without faults: it must complete.
-        const ChaosObservation again = Spawn(program, args, env, (dir / "home").string(), (dir / "restart.txt").string(),
+        auto quiet = env;
+        quiet.push_back(std::string(ChaosHooks::kVariable) + "=none");  // still reports its threads
+        const ChaosObservation again = Spawn(program, args, quiet, (dir / "home").string(), (dir / "restart.txt").string(),
                                              options.boundSeconds);
         std::string restartEnd;
         afterRun(again, false, {"restart"}, restartEnd);
