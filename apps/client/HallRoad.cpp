@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "apps/client/ChaosHooks.h"
 #include "apps/client/Console.h"
 #include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
@@ -82,10 +83,12 @@ int Road(const RunOptions& options, const HallOptions& hall) {
         ~Account() { services::AccountData::DestorySingle(); }
     } accountScope;
     std::unique_ptr<devserver::HallServer> embedded;
+    ChaosAttachment chaosHall;
     ClientSession client;
     if (hall.server.empty()) {
         embedded = std::make_unique<devserver::HallServer>();
         port = embedded->Start();
+        chaosHall = ChaosHooks::Attach(*embedded);
         Step("embedded hall server listening on 127.0.0.1:" + std::to_string(port));
     }
 

@@ -16,6 +16,7 @@
 #include "apps/client/WaitProgress.h"
 #include "apps/devserver/HallServer.h"
 #include "apps/devserver/LoginService.h"
+#include "apps/client/ChaosHooks.h"
 #include "framework/events/Notification.h"
 #include "framework/hooks/UIManagerHook.h"
 #include "framework/logging/MJDebug.h"
@@ -57,6 +58,7 @@ int Road(const RunOptions& options, const LoginOptions& login) {
     // and the stand-in servers.
     std::unique_ptr<devserver::HallServer> hall;
     std::unique_ptr<devserver::LoginService> service;
+    ChaosAttachment chaosHall, chaosLogin;
     struct Scope {
         ~Scope() {
             framework::UIManagerHook::Reset();
@@ -74,6 +76,8 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         o.hallPort = hall->Start();
         service = std::make_unique<devserver::LoginService>(o);
         service->Start();
+        chaosHall = ChaosHooks::Attach(*hall);
+        chaosLogin = ChaosHooks::Attach(*service);
         url = service->url();
         Step("embedded hall server on 127.0.0.1:" + std::to_string(o.hallPort) + ", login service at " + url);
     }

@@ -8,6 +8,7 @@
 #include "apps/client/RoadSteps.h"
 #include "apps/client/SetupError.h"
 #include "apps/devserver/LoginService.h"
+#include "apps/client/ChaosHooks.h"
 #include "framework/audio/AudioMixerManager.h"
 #include "framework/audio/HallAudioMixers.h"
 #include "framework/events/Notification.h"
@@ -48,6 +49,7 @@ int RunMahjongAppStep(const RunOptions& options) {
         throw SetupError("mahjong app: cannot pack the sample content: " + error);
     devserver::LoginService login;
     login.Start();
+    const ChaosAttachment chaosContent = ChaosHooks::Attach(content.server()), chaosLogin = ChaosHooks::Attach(login);
     services::ClientSettings::Set("urls.cdn", content.url() + cdnPath);
     services::ClientSettings::Set("urls.cdn2", content.url() + cdnPath);
     services::Configs::loginUrl = login.url();

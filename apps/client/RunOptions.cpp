@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "apps/client/ChaosHooks.h"
 #include "apps/client/FrameOutputs.h"
 #include "platform/core/Engine.h"
 
@@ -16,6 +17,7 @@ double Now() {
 }  // namespace
 
 void FrameDriver::Frame() {
+    ChaosHooks::OnFrame();
     if (fast_) {
         engine::Engine::Tick(1.0f / 60.0f);
         FrameOutputs::AfterFrame();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/client/ChaosHooks.h"
 #include "apps/client/RoadSteps.h"
 #include "apps/client/Roads.h"
 #include "apps/client/SetupError.h"
@@ -62,6 +63,7 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
         throw SetupError("--server wants HOST:PORT, got \"" + table.server + "\"");
     // Declared in the reverse of their clean-up, which runs on every way out.
     std::unique_ptr<devserver::TableServer> embedded;
+    ChaosAttachment chaosTable;
     ClientSession client;
     struct TableScope {
         ~TableScope() {
@@ -77,6 +79,7 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
         o.fishGroupMs = 1500;
         embedded = std::make_unique<devserver::TableServer>(o);
         port = embedded->Start();
+        chaosTable = ChaosHooks::Attach(*embedded);
         Step("embedded table server listening on 127.0.0.1:" + std::to_string(port));
     }
 

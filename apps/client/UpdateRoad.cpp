@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "apps/client/ChaosHooks.h"
 #include "apps/client/Console.h"
 #include "apps/client/EmbeddedContent.h"
 #include "apps/client/RoadSteps.h"
@@ -154,11 +155,13 @@ int RunUpdateRoad(const RunOptions& options, const UpdateOptions& update) {
     RequireWritableDataFolder();
     StartLogger();
     EmbeddedContent embedded;
+    ChaosAttachment chaosContent;
     std::string url = update.contentUrl;
     if (url.empty()) {
         std::string error;
         if (!embedded.Start(&error)) throw SetupError("update: cannot pack the sample content: " + error);
         url = embedded.url();
+        chaosContent = ChaosHooks::Attach(embedded.server());
         Step("embedded content server at " + url + " serving the packed sample packages");
     }
     while (!url.empty() && url.back() == '/') url.pop_back();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/client/ChaosHooks.h"
+#include "apps/client/ChaosRunner.h"
 #include "apps/client/Console.h"
 #include "apps/client/FetchRoad.h"
 #include "apps/client/FishStartStep.h"
@@ -173,6 +175,7 @@ client::PackOptions g_pack;
 client::UpdateOptions g_update;
 client::TableOptions g_table;
 client::FetchOptions g_fetch;
+client::ChaosOptions g_chaos;
 
 std::vector<Road> Roads() {
     std::vector<Road> roads;
@@ -274,6 +277,33 @@ std::vector<Road> Roads() {
              });
          },
          [](const client::RunOptions& o) { return client::RunFetchRoad(o, g_fetch); }});
+    roads.push_back(
+        {"chaos", "Child runs of a road, each under faults drawn from a seed, and the checks after each", kData,
+         [](CLI::App& app) {
+             static std::string runs = "10", seed = "1", jobs = "0", bound = "180";
+             app.add_option("--runs", runs, "Child runs")->type_name("N")->default_str("10");
+             app.add_option("--seed", seed, "Seed of the first run; run i draws from seed + i")->type_name("S")->default_str("1");
+             app.add_option("--road", g_chaos.road, "The road each run takes: hall, login, update, table")
+                 ->type_name("NAME")
+                 ->default_str("the default road");
+             app.add_option("--jobs", jobs, "Child runs at a time")->type_name("J")->default_str("half the cores");
+             app.add_option("--faults", g_chaos.faults, "These faults instead of the drawn ones, e.g. \"login:fail@0x1 local:kill@90\"")
+                 ->type_name("LIST");
+             app.add_option("--bound", bound, "Seconds after which a child run counts as a hang")->type_name("S")->default_str("180");
+             app.add_flag("--keep", g_chaos.keep, "Keep the folders of runs that kept every invariant");
+             return std::function<void()>([] {
+                 g_chaos.runs = static_cast<int>(WholeAtLeast("--runs", runs, 1));
+                 g_chaos.seed = static_cast<uint64_t>(WholeAtLeast("--seed", seed, 0));
+                 g_chaos.jobs = static_cast<int>(WholeAtLeast("--jobs", jobs, 0));
+                 g_chaos.boundSeconds = SecondsAtLeastZero("--bound", bound);
+                 if (!client::ChaosRunner::KnownRoad(g_chaos.road))
+                     throw SetupError("--road wants hall, login, update or table, got \"" + g_chaos.road + "\"");
+             });
+         },
+         [](const client::RunOptions& o) {
+             g_chaos.data = o.dataDir;
+             return client::ChaosRunner::Run(g_chaos);
+         }});
     return roads;
 }
 
@@ -367,6 +397,10 @@ int Run(int argc, char** argv) {
         }
         if (checks[chosen]) checks[chosen]();
         client::RunOptions options = ApplyRunnerArgs(args);
+        client::ChaosHooks::BeforeRoad();
+        struct ChaosReport {
+            ~ChaosReport() { client::ChaosHooks::AfterRoad(); }
+        } chaosReport;
         int rc = road.run(options);
         if (client::Interrupt::Requested()) {
             std::fprintf(stderr, "client: stopped by %s\n", client::Interrupt::Name());
