@@ -494,7 +494,7 @@ struct TableServer::Impl {
                         ::shutdown(c.fd, SHUT_WR);
                         c.out.clear();
                         c.hangingUp = true;
-                        c.hangUpBy = now + std::chrono::seconds(2);
+                        c.hangUpBy = now + std::chrono::seconds(30);
                         continue;
                     case Fault::Garbage: Queue(c, {'z', 'z', '!', '!', 'x', 'x'}); continue;
                     case Fault::BadPayload: {

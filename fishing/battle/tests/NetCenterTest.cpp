@@ -243,9 +243,10 @@ TEST_F(NetCenterTest, EachServerFaultEndsInItsEvent) {
         got_.clear();
         NetCenter::ClearAllEvent();
         TableServer server(Options(c.fault));
+        // Listening before the table is entered: the fault may come while Enter still pumps.
+        Record("socket_closed");
         ConnectReady(server);
         Enter();
-        Record("socket_closed");
         ASSERT_TRUE(PumpUntil([&] {
             return std::string(c.event) == "socket_closed" ? !got_["socket_closed"].empty() : events_[c.event] > 0;
         }));
