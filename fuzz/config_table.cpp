@@ -6,7 +6,9 @@
 
 #include "FuzzSupport.h"
 #include "fishing/foundation/config/CellConvert.h"
+#include "fishing/foundation/config/ConfigLoadError.h"
 #include "fishing/foundation/config/ConfigLoader.h"
+#include "fishing/foundation/config/ConfigRecords.h"
 #include "fishing/foundation/config/RawTable.h"
 
 namespace {
