@@ -126,7 +126,7 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
                           Step("entered table " + std::to_string(tableId) + " at seat " + std::to_string(seat));
                       }));
     NetCenter::Listen("game_fish_group", fishing::NetHandler::Anonymous([&](const JObject& m) {
-                          if (m["result"].is_object()) fishId = m["result"].value("startFishId", -1);
+                          if (m["result"].is_object()) fishId = m["result"].value("fishesStartId", -1);
                       }));
     NetCenter::Listen("socket_closed", fishing::NetHandler::Anonymous([&](const JObject&) {
                           Step("fault: the server closed the connection");
