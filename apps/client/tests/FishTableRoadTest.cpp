@@ -3,14 +3,21 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "apps/client/EmbeddedContent.h"
 #include "apps/client/FishTableRoad.h"
 #include "apps/client/tests/RunnerProcess.h"
 #include "apps/devserver/TableServer.h"
+#include "fishing/battle/routes/Path.h"
+#include "fishing/battle/routes/TableText.h"
+#include "fishing/battle/routes/Track.h"
+#include "fishing/battle/tests/BattleFixture.h"
 
 namespace {
 
@@ -56,6 +63,43 @@ TEST(FishTableRoadTest, ADeadListOverTheBoundIsRefused) {
     EXPECT_FALSE(client::ReadFishGroup(j));
     j["died"].erase(j["died"].size() - 1);
     EXPECT_TRUE(client::ReadFishGroup(j));
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The stand-in's groups name track files of the sample content, with their fish counts, and it
+// lets every fish be caught until the last one has swum its route.
+class SampleTracksTest : public fishing::testing::BattleFixture {};
+
+TEST_F(SampleTracksTest, TheStandInsTracksAreTheSampleTrackFiles) {
+    const auto config = std::filesystem::path(client::EmbeddedContent::SamplePackagesDir()) / "BasePackage/Assets/GameRes/Config";
+    const auto routes = fishing::Path::LoadFromText(ReadFile(config / "path"));
+    EXPECT_EQ(routes.skipped, 0u);
+    std::string storage;
+    std::vector<std::string> listed;
+    for (auto line : fishing::tabletext::Lines(ReadFile(config / "tracks" / "0"), storage))
+        listed.emplace_back(fishing::tabletext::Trim(line));
+    const auto tracks = devserver::TableServer::SampleTracks();
+    ASSERT_FALSE(tracks.empty());
+    EXPECT_EQ(listed.size(), tracks.size());
+    for (const auto& t : tracks) {
+        SCOPED_TRACE(t.name);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), t.name), listed.end());
+        EXPECT_EQ(fishing::Track::LoadTrack(t.name, ReadFile(config / "tracks" / t.name)), 0u);
+        const auto* waves = fishing::Track::GetWaves(t.name);
+        ASSERT_TRUE(waves);
+        EXPECT_EQ(static_cast<int>(waves->size()), t.count);
+        for (const auto& w : *waves) {
+            const auto route = fishing::Path::Get(w.pathId);
+            ASSERT_TRUE(route) << "route " << w.pathId;
+            // The wave leaves once its route is swum, and the stand-in still takes its catch until then.
+            EXPECT_GE(w.exitTime, w.enterTime + route->totalTime());
+            EXPECT_LE(w.exitTime, static_cast<float>(t.lifeSeconds));
+        }
+    }
 }
 
 // What a person reads when the table goes wrong: the road's exit code and its failure said once.
