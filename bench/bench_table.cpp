@@ -55,9 +55,8 @@ std::string TableJson(size_t bytes) {
     std::string s = R"({"cmd":"game","result":{"action":"enter_table","code":0,"tableId":7001,"fishGroups":[)";
     for (int i = 0; s.size() + 120 < bytes; ++i) {
         if (i) s += ',';
-        s += R"({"groupId":)" + std::to_string(i) + R"(,"routeId":)" + std::to_string(i % 37) +
-             R"(,"fishResId":)" + std::to_string(i % 11) + R"(,"startFishId":)" + std::to_string(i * 5 + 1) +
-             R"(,"count":5,"enterTime":)" + std::to_string(12.5 + i) + "}";
+        s += R"({"grpId":"fish_line_)" + std::to_string(i % 37) + R"(","enT":)" + std::to_string(12 + i) +
+             R"(,"fishesStartId":)" + std::to_string(i * 5 + 1) + R"(,"died":[)" + std::to_string(i * 5 + 2) + "]}";
     }
     return s + "]}}";
 }
@@ -170,7 +169,7 @@ void BM_Dispatch1000(benchmark::State& state) {
         fishing::NetCenter::Listen(key, fishing::NetHandler::Anonymous([&](const JObject&) { ++handled; }));
     const JObject messages[] = {
         JObject{{"cmd", "fire_broadcast"}, {"seatId", 1}, {"bulletId", 9}, {"weaponId", 1}, {"x", 0.5}, {"y", 0.25}, {"gold", 5}},
-        JObject::parse(R"({"cmd":"game","result":{"action":"fish_group","groupId":1,"startFishId":1,"count":5}})"),
+        JObject::parse(R"({"cmd":"game","result":{"action":"fish_group","grpId":"fish_line_01","enT":12,"fishesStartId":1,"died":[]}})"),
         JObject::parse(R"({"cmd":"catch_success","seatId":1,"bulletId":2,"fishId":4,"items":[{"itemId":1,"count":10}]})"),
     };
     for (auto _ : state) {

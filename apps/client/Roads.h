@@ -39,9 +39,23 @@ struct TableOptions {
     int64_t userId = 10001;
 };
 
+// `client fish-table`: the table server (empty: the embedded stand-in), how long to play once
+// seated, the user that enters.
+struct FishTableOptions {
+    std::string server;
+    double seconds = 5;
+    int64_t userId = 10001;
+};
+
+// "host:port" or "[v6 address]:port", the port from 1 to 65535.
+bool ParseHostPort(const std::string& text, std::string& host, int32_t& port);
+
 int RunDefaultRoad(const RunOptions& options);
 // Enters a fishing table and keeps its heartbeat; non-zero when it did not.
 int RunTableRoad(const RunOptions& options, const TableOptions& table);
+// Plays a table with an automatic shooter and prints fish spawned, shots, hits and catches;
+// non-zero when it could not sit down, the server failed it, or no fish came while it played.
+int RunFishTableRoad(const RunOptions& options, const FishTableOptions& table);
 // Builds the package versions of a content folder; non-zero on failure.
 int RunPackRoad(const PackOptions& pack);
 // Brings the hall package up to the server's version; 0 once it is ready and verified.

@@ -28,10 +28,7 @@ using fishing::Events;
 using fishing::JObject;
 using fishing::NetCenter;
 
-namespace {
-
-// "host:port" or "[v6 address]:port".
-bool ParseTableServer(const std::string& text, std::string& host, int32_t& port) {
+bool ParseHostPort(const std::string& text, std::string& host, int32_t& port) {
     const auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
     host = text.substr(0, colon);
@@ -47,6 +44,8 @@ bool ParseTableServer(const std::string& text, std::string& host, int32_t& port)
     return true;
 }
 
+namespace {
+
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -59,7 +58,7 @@ constexpr double kHeartbeatSilence = 5;  // seconds without a heartbeat that cou
 int RunTableRoad(const RunOptions& options, const TableOptions& table) {
     std::string host = "127.0.0.1";
     int32_t port = 0;
-    if (!table.server.empty() && !ParseTableServer(table.server, host, port))
+    if (!table.server.empty() && !ParseHostPort(table.server, host, port))
         throw SetupError("--server wants HOST:PORT, got \"" + table.server + "\"");
     // Declared in the reverse of their clean-up, which runs on every way out.
     std::unique_ptr<devserver::TableServer> embedded;
@@ -126,7 +125,7 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
                           Step("entered table " + std::to_string(tableId) + " at seat " + std::to_string(seat));
                       }));
     NetCenter::Listen("game_fish_group", fishing::NetHandler::Anonymous([&](const JObject& m) {
-                          if (m["result"].is_object()) fishId = m["result"].value("startFishId", -1);
+                          if (m["result"].is_object()) fishId = m["result"].value("fishesStartId", -1);
                       }));
     NetCenter::Listen("socket_closed", fishing::NetHandler::Anonymous([&](const JObject&) {
                           Step("fault: the server closed the connection");

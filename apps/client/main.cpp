@@ -174,6 +174,7 @@ client::LoginOptions g_login;
 client::PackOptions g_pack;
 client::UpdateOptions g_update;
 client::TableOptions g_table;
+client::FishTableOptions g_fishTable;
 client::FetchOptions g_fetch;
 client::ChaosOptions g_chaos;
 
@@ -226,6 +227,22 @@ std::vector<Road> Roads() {
              });
          },
          [](const client::RunOptions& o) { return client::RunTableRoad(o, g_table); }});
+    roads.push_back(
+        {"fish-table", "Play a fishing table with an automatic shooter; print fish, shots, hits and catches",
+         kData | kAppData | kStreaming | kSettings | kOutputs,
+         [](CLI::App& app) {
+             static std::string seconds = "5", userId = "10001";
+             app.add_option("--server", g_fishTable.server, "HOST:PORT of the fishing table server")
+                 ->type_name("HOST:PORT")
+                 ->default_str("the embedded stand-in");
+             app.add_option("--seconds", seconds, "Seconds to play once seated")->type_name("S")->default_str("5");
+             app.add_option("--user-id", userId, "The player's user id")->type_name("N")->default_str("10001");
+             return std::function<void()>([] {
+                 g_fishTable.seconds = SecondsAtLeastZero("--seconds", seconds);
+                 g_fishTable.userId = WholeAtLeast("--user-id", userId, 1);
+             });
+         },
+         [](const client::RunOptions& o) { return client::RunFishTableRoad(o, g_fishTable); }});
     roads.push_back(
         {"login", "Log in as a guest, connect to the hall server, keep the heartbeat",
          kData | kAppData | kStreaming | kSettings | kOutputs,

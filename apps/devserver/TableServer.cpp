@@ -39,7 +39,6 @@ constexpr size_t kMaxRecorded = 100000;
 constexpr size_t kMaxRecordedBytes = size_t{64} << 20;
 constexpr int kTableId = 7001;
 constexpr int kSeats = 4;
-constexpr double kFishLifeSeconds = 30;
 
 std::string Errno(const char* what) { return std::system_error(errno, std::generic_category(), what).what(); }
 
@@ -119,12 +118,11 @@ struct TableServer::Impl {
         Clock::time_point nextBeat;
     };
     struct FishGroup {
-        int groupId;
-        int routeId;
-        int fishResId;
+        std::string track;
         int startFishId;
         int count;
-        double enterTime;
+        int enterTime;  // whole server seconds, as the group record carries it
+        double lifeSeconds;
         std::vector<bool> caught;
     };
 
@@ -142,7 +140,6 @@ struct TableServer::Impl {
 
     std::map<int, Conn> conns;
     std::deque<FishGroup> groups;
-    int nextGroupId = 1;
     int nextFishId = 1;
     Clock::time_point nextGroupAt{};
     int64_t startMs = 0;
@@ -293,10 +290,12 @@ struct TableServer::Impl {
         c.seeded = !hold;
     }
 
+    // The client's group record: the track file, its entry time, its first fish and the dead.
     json FishGroupJson(const FishGroup& g) const {
-        return {{"groupId", g.groupId},     {"routeId", g.routeId}, {"fishResId", g.fishResId},
-                {"startFishId", g.startFishId}, {"count", g.count},     {"enterTime", g.enterTime},
-                {"lifeTime", kFishLifeSeconds}};
+        json died = json::array();
+        for (size_t i = 0; i < g.caught.size(); ++i)
+            if (g.caught[i]) died.push_back(g.startFishId + static_cast<int>(i));
+        return {{"grpId", g.track}, {"enT", g.enterTime}, {"fishesStartId", g.startFishId}, {"died", std::move(died)}};
     }
 
     void Reply(Conn& c, const std::string& action, json result) {
@@ -383,7 +382,8 @@ struct TableServer::Impl {
         const int64_t cost = int64_t{o.shotCost} * std::max(1, weapon % 100);
         int reason = 0;
         if (!c.entered || userId != c.userId || tableId != kTableId || seat != c.seatId) reason = 1;
-        else if (!(x >= 0 && x <= 1 && y >= 0 && y <= 1)) reason = 4;
+        // The aim is the share of the UI space, whose origin is its centre.
+        else if (!(x >= -0.5f && x <= 0.5f && y >= -0.5f && y <= 0.5f)) reason = 4;
         else if (c.bullets.count(bullet)) reason = 3;
         else if (c.gold < cost) reason = 2;
         if (reason == 0) {
@@ -400,7 +400,7 @@ struct TableServer::Impl {
         const double now = ServerSeconds();
         for (auto& g : groups) {
             const int offset = (fishId - g.startFishId + 65535) % 65535;
-            if (offset < g.count && now >= g.enterTime && now < g.enterTime + kFishLifeSeconds) {
+            if (offset < g.count && now >= g.enterTime && now < g.enterTime + g.lifeSeconds) {
                 index = static_cast<size_t>(offset);
                 return &g;
             }
@@ -424,7 +424,7 @@ struct TableServer::Impl {
             return;
         }
         group->caught[index] = true;
-        const int64_t reward = int64_t{Settings().shotCost} * std::max(1, weapon % 100) * (2 + group->fishResId % 5);
+        const int64_t reward = int64_t{Settings().shotCost} * std::max(1, weapon % 100) * (2 + static_cast<int>(index % 5));
         c.gold += reward;
         Binary m(code == 4 ? 5 : 8);
         m.u8(c.seatId).u8(bullet).u16(weapon).u16(fishId).f32(dirx).f32(diry).u8(1).u16(1);
@@ -517,18 +517,20 @@ struct TableServer::Impl {
         for (auto& [id, c] : conns) anyone = anyone || (c.entered && !c.dead);
         if (!anyone || nextGroupAt == Clock::time_point{} || now < nextGroupAt) return;
         nextGroupAt = now + std::chrono::milliseconds(o.fishGroupMs);
+        if (o.tracks.empty()) return;
+        const Track& track = o.tracks[rng() % o.tracks.size()];
+        const int count = std::clamp(track.count, 1, 1000);
         FishGroup g;
-        g.groupId = nextGroupId++;
-        g.routeId = 1 + static_cast<int>(rng() % 20);
-        g.fishResId = 1 + static_cast<int>(rng() % 10);
-        g.count = 1 + static_cast<int>(rng() % 5);
+        g.track = track.name;
+        g.count = count;
         if (nextFishId + g.count > 65535) nextFishId = 1;  // fish ids travel as 16 bits
         g.startFishId = nextFishId;
         nextFishId += g.count;
-        g.enterTime = ServerSeconds() + 0.5;
+        g.enterTime = static_cast<int>(std::ceil(ServerSeconds()));
+        g.lifeSeconds = track.lifeSeconds;
         g.caught.assign(static_cast<size_t>(g.count), false);
         groups.push_back(g);
-        while (!groups.empty() && groups.front().enterTime + kFishLifeSeconds < ServerSeconds()) groups.pop_front();
+        while (!groups.empty() && groups.front().enterTime + groups.front().lifeSeconds < ServerSeconds()) groups.pop_front();
         const json push = {{"cmd", "game"}, {"result", [&] {
                                json r = FishGroupJson(g);
                                r["action"] = "fish_group";
@@ -769,6 +771,10 @@ std::vector<uint8_t> TableServer::Frame(int32_t connectionSeed, std::vector<uint
 
 std::vector<uint8_t> TableServer::CompressedFrame(int32_t connectionSeed, std::string_view inflated) {
     return Frame(connectionSeed, HallServer::Compress(inflated));
+}
+
+std::vector<TableServer::Track> TableServer::SampleTracks() {
+    return {{"fish_line_01", 5, 14.6}, {"fish_pair_02", 4, 15.0}, {"fish_cross_03", 4, 14.7}, {"fish_big_04", 3, 13.8}};
 }
 
 const char* TableServer::FaultName(Fault fault) {

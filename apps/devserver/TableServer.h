@@ -9,10 +9,12 @@
 // player (reply {"cmd": "game", "result": {"action": "enter_table", "code": 0, "tableId",
 // "seatId", "gold", "serverStartTime", "serverTime", "fishGroups": [...]}}); "leave_table" and
 // "sync_time" answer likewise; anything else gets {"cmd": "error", ...}. While players sit, a fish
-// group is pushed every fishGroupMs: {"action": "fish_group", "groupId", "routeId", "fishResId",
-// "startFishId", "count", "enterTime", "lifeTime"} with server times in seconds since the server's
-// start. Binary fire verify (code 1) is checked (seated, own user, table and seat, aim inside the
-// screen, bullet id not in flight, gold for the shot) and answered with a fire response (code 2,
+// group of one of the tracks is pushed every fishGroupMs: {"action": "fish_group", "grpId" (the
+// track file), "enT" (whole server seconds since the server's start), "fishesStartId", "died"
+// (the ids caught so far)}; "fishGroups" of enter_table lists the groups still swimming. Binary
+// fire verify (code 1) is checked (seated, own user, table and seat, aim inside the screen as a
+// share of the centred UI space, -0.5 to 0.5, bullet id not in flight, gold for the shot) and
+// answered with a fire response (code 2,
 // reason 0 when taken) and a fire broadcast (code 3) to the other players. Catch verify (codes 4
 // and 7) checks the bullet and that the fish swims, and answers catch success (code 5, or 8 for 7)
 // to every player, or catch failed (code 6: reason 1 unknown bullet, 2 no such fish, 3 missed).
@@ -43,11 +45,21 @@ public:
         ShortBinary,  // once entered, a catch success shorter than its item count says
     };
 
+    // A track file of the sample content: its fish and how long its last fish swims.
+    struct Track {
+        std::string name;
+        int count = 1;
+        double lifeSeconds = 30;
+    };
+    // The track files under content/packages/BasePackage/Assets/GameRes/Config/tracks.
+    static std::vector<Track> SampleTracks();
+
     struct Options {
         int seed = -1;  // -1: a random seed per connection
         Fault fault = Fault::None;
         int heartbeatMs = 1000;
         int fishGroupMs = 2000;
+        std::vector<Track> tracks = SampleTracks();  // drawn at random for each group
         int catchPercent = 50;   // chance that a verified catch succeeds
         uint32_t rngSeed = 0;    // 0: random
         int64_t startGold = 100000;

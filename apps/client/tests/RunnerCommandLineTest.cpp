@@ -51,6 +51,9 @@ TEST_F(RunnerCommandLineTest, ArgumentsGiveAnExitCodeAndOneFirstLine) {
         {{"login", "--login-url", "http://example.com/"}, 2,
          "client: --login-url must be https (http only on a loopback host), got \"http://example.com/\""},
         {{"hall", "--frames", "3"}, 2, "client: hall does not use --frames"},
+        {{"fish-table", "--seconds", "-1"}, 2, "client: --seconds wants a number of seconds from 0 to 1000000, got \"-1\""},
+        {{"fish-table", "--server", "host:0"}, 2, "client: --server wants HOST:PORT, got \"host:0\""},
+        {{"fish-table", "--fast"}, 2, "client: fish-table does not use --fast"},
         {{"--fast", "login"}, 2, "client: login does not use --fast"},
         {{"pack", "--data", At("d"), Content(), At("out")}, 2, "client: pack does not use --data"},
         {{"update", "--settings", At("empty.json")}, 2, "client: update does not use --settings"},
@@ -110,6 +113,9 @@ TEST_F(RunnerCommandLineTest, HelpOfEveryRoadShowsDefaultsRunnerOptionsAndExitCo
         {{"login", "--help"}, {"--seconds S=10", "--login-url", "--data DIR"}, {"--frames", "--fast"}},
         {{"update", "--help"}, {"--content-url", "--data DIR", "--fast"}, {"--frames", "--settings"}},
         {{"pack", "--help"}, {"SRC", "OUT"}, {"--data", "--frames"}},
+        {{"fish-table", "--help"},
+         {"--seconds S=5", "--server HOST:PORT=the embedded stand-in", "--user-id N=10001", "--screenshot DIR", "--data DIR"},
+         {"--frames", "--fast"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -91,6 +91,14 @@ bool FishNode::CheckCollision(engine::Vector2 ptA, engine::Vector2 ptB, float wi
     return false;
 }
 
+bool FishNode::CheckCollision(const engine::Ray& rayOrthographic, const engine::Ray& rayPerspective) const {
+    if (!OnScreenAndAlive()) return false;
+    for (const auto& c : colliders)
+        if (c && (c->CheckCollisionRayPerspective(rayPerspective) || c->CheckCollisionRayOrthographic(rayOrthographic)))
+            return true;
+    return false;
+}
+
 bool FishNode::CheckInRange(const engine::Vector3& ptWorld, float radiusSquared) const {
     if (!OnScreenAndAlive()) return false;
     const engine::Vector3 p = transform()->position();

@@ -53,6 +53,8 @@ public:
     virtual void SetZ(float z);
     bool CheckCollision(const engine::Vector3& ptView) const;
     bool CheckCollision(engine::Vector2 ptA, engine::Vector2 ptB, float width) const;
+    // A touch through the orthographic and the perspective camera (the perspective ray first).
+    bool CheckCollision(const engine::Ray& rayOrthographic, const engine::Ray& rayPerspective) const;
     bool CheckInRange(const engine::Vector3& ptWorld, float radiusSquared) const;
     engine::Vector2 GetAnchor() const;
     engine::Vector2 CalcNextPosition(float time) const;

@@ -21,6 +21,7 @@
 #include "framework/hooks/HookSlot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/native/NativeLayer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,7 @@ namespace fishing {
 namespace {
 
 struct TemplatesTag {};
+struct ReportTag {};
 
 // Event arguments carry vectors and waves as JSON objects with their field names.
 engine::Value Vec(engine::Vector2 v) { return engine::Value::FromJson(nlohmann::json{{"x", v.x}, {"y", v.y}}); }
@@ -51,9 +53,14 @@ GameView::TemplateLoader& GameView::templates() {
     return slot;
 }
 
+bool GameView::IsSlowDevice(const std::string& model) { return model == "iPhone7,2" || model == "iPhone7,1"; }
+
+GameView::Report& GameView::report() { return framework::HookSlot<ReportTag, Report>(); }
+
 void GameView::Awake() {
     inst = this;
-    notiPhone6 = true;
+    // These two models test hits every second frame only.
+    notiPhone6 = !IsSlowDevice(engine::NativeLayer::Device().model);
     BulletNode::onLockHit() = [](int32_t seat, int32_t bullet, int32_t weapon, int32_t fish, engine::Vector2 dir) {
         if (inst) inst->BulletHit(seat, bullet, weapon, fish, dir);
     };
@@ -223,6 +230,7 @@ void GameView::RestackDepths() {
 }
 
 void GameView::SyncFish(const std::vector<FishGroup>& groups) {
+    std::string removed;
     for (const auto& g : groups) {
         for (int32_t id : g.died) {
             FishNode* f = Live(id);
@@ -232,8 +240,11 @@ void GameView::SyncFish(const std::vector<FishGroup>& groups) {
             if (!(f = Live(id))) continue;
             DelFish(f);
             f->Die(DieReason::EXIT, 0, {}, 0, 0);
+            removed += (removed.empty() ? "" : ",") + std::to_string(id);
         }
     }
+    const auto& r = report();
+    if (!removed.empty() && r) r(SYNC_FISH_DIFF, {"diff", removed});
 }
 
 void GameView::DelFish(FishNode* fish) {

@@ -31,6 +31,11 @@ public:
     using TemplateLoader =
         std::function<engine::GameObject*(engine::Transform* parent, const std::string& group, const std::string& name)>;
     static TemplateLoader& templates();
+    // The analytics reporter: an event id and its name and value pairs. Empty until the fishing
+    // side's reporter installs itself; the scene reports table-sync repairs through it.
+    using Report = std::function<void(int32_t eventId, const engine::Args& pairs)>;
+    static Report& report();
+    static constexpr int32_t SYNC_FISH_DIFF = 120202;
 
     static inline GameView* inst = nullptr;
     static constexpr int kFishPerListPerFrame = 20;
@@ -90,6 +95,8 @@ public:
     FishNode* InitFishNode(const FishWave& wave);
 
     static int32_t BulletKey(int32_t seatId, int32_t bulletId) { return bulletId + seatId * 100; }
+    // The device models on which the hit test runs every second frame.
+    static bool IsSlowDevice(const std::string& model);
 
 private:
     FishNode* Live(int32_t fishId) const;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "fishing/battle/bullets/BulletNode.h"
+#include "fishing/battle/bullets/BulletRandomRotate.h"
 #include "fishing/battle/tests/BattleFixture.h"
 #include "fishing/foundation/config/Config.h"
 #include "fishing/foundation/core/Utils.h"
@@ -166,6 +168,24 @@ TEST_F(BulletNodeTest, VanishedTargetLetsTheBulletFlyOn) {
         EXPECT_GT(b->dstTick, nowMs_);
         EXPECT_TRUE(hits_.empty());
     }
+}
+
+TEST_F(BulletNodeTest, RandomRotateRollsAWholeDegreeWhenItStarts) {
+    std::set<int> seen;
+    for (int i = 0; i < 64; ++i) {
+        auto* go = engine::GameObject::Create("effect");
+        go->transform()->set_localEulerAngles({10, 20, 30});
+        go->AddComponent<BulletRandomRotate>();
+        Frames(1);  // Start runs before the first frame's update
+        const engine::Vector3 e = go->transform()->localEulerAngles();
+        EXPECT_NEAR(Wrap(e.x), 0, 1e-3);
+        EXPECT_NEAR(Wrap(e.y), 0, 1e-3);
+        const float roll = Wrap(e.z);
+        EXPECT_NEAR(roll, std::round(roll), 1e-2) << roll;
+        EXPECT_LT(std::lround(roll), 360);
+        seen.insert(static_cast<int>(std::lround(roll)) % 360);
+    }
+    EXPECT_GT(seen.size(), 1u);  // not one fixed roll
 }
 
 }  // namespace

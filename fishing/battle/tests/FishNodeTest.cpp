@@ -3,6 +3,7 @@
 #include "fishing/battle/fish/FishColliderBox.h"
 #include "fishing/battle/fish/FishColliderCircle.h"
 #include "fishing/battle/fish/FishNode.h"
+#include "fishing/battle/fish/FishViewVariants.h"
 #include "fishing/battle/movement/DieReason.h"
 #include "fishing/foundation/constants/Events.h"
 #include "fishing/foundation/events/EventCenter.h"
@@ -172,6 +173,64 @@ TEST_F(FishNodeTest, OnlyAliveFishOnScreenAreHit) {
     EXPECT_EQ(hits_, std::vector<int>{77});
 }
 
+// A hit shape that answers the camera rays, as a fish kind of the fishing logic may.
+class RayCollider final : public FishCollider {
+    ENGINE_COMPONENT(RayCollider, "RayCollider")
+public:
+    bool CheckCollisionRayOrthographic(const engine::Ray&) const override {
+        order.push_back('o');
+        return orthographic;
+    }
+    bool CheckCollisionRayPerspective(const engine::Ray&) const override {
+        order.push_back('p');
+        return perspective;
+    }
+    bool orthographic = false, perspective = false;
+    mutable std::string order;
+};
+
+TEST_F(FishNodeTest, RayTestsAskThePerspectiveRayFirst) {
+    auto* fish = Fish();
+    const engine::Ray ortho{{0, 0, -10}, {0, 0, 1}}, persp{{0, 1, -10}, {0, 0, 1}};
+    // The table's own shapes never answer a ray.
+    EXPECT_FALSE(fish->CheckCollision(ortho, persp));  // no controller
+    fish->controller = go_->AddComponent<FishController>();
+    fish->controller->isInScreen = true;
+    fish->isAlive = true;
+    EXPECT_FALSE(fish->CheckCollision(ortho, persp));
+    auto* box = go_->AddComponent<FishColliderBox>();
+    box->size = {100, 100, 0};
+    box->Calculate();
+    fish->colliders.push_back(box);
+    EXPECT_FALSE(fish->CheckCollision(ortho, persp));
+
+    auto* ray = go_->AddComponent<RayCollider>();
+    fish->colliders.push_back(ray);
+    struct Case {
+        const char* name;
+        bool onScreen, alive, orthographic, perspective;
+        bool hit;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"orthographic hit", true, true, true, false, true, "po"},
+        {"perspective hit stops there", true, true, true, true, true, "p"},
+        {"neither", true, true, false, false, false, "po"},
+        {"off screen", false, true, true, true, false, ""},
+        {"dead", true, false, true, true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fish->controller->isInScreen = c.onScreen;
+        fish->isAlive = c.alive;
+        ray->orthographic = c.orthographic;
+        ray->perspective = c.perspective;
+        ray->order.clear();
+        EXPECT_EQ(fish->CheckCollision(ortho, persp), c.hit);
+        EXPECT_EQ(ray->order, c.asked);
+    }
+}
+
 TEST_F(FishNodeTest, UnfreezeTracksKeepSwimming) {
     auto* fish = Fish();
     fish->controller = go_->AddComponent<FishController>();
@@ -245,6 +304,32 @@ TEST_F(FishNodeTest, PooledFishGetTheirFirstLookBack) {
     auto* other = Fish(1105);
     other->Init(FishWave{}, 1105, 3, 1, 0, 0, false, handle);
     EXPECT_FALSE(other->_initInfo);
+}
+
+TEST_F(FishNodeTest, KindViewsStartAsTheirTemplatesExpectAndTakeTheFishIdentity) {
+    auto* fish = Fish(1542);
+    auto* go = engine::GameObject::Create("view1542", go_->transform());
+    auto* v1542 = go->AddComponent<FishView1542>();
+    EXPECT_EQ(v1542->exitAnimationTime, 3.5f);
+    EXPECT_EQ(v1542->exitAnimationName, "exit");
+    EXPECT_EQ(v1542->enterAnimationName, "enter");
+    EXPECT_FALSE(v1542->isFreeze);
+    EXPECT_TRUE(v1542->actions.empty());
+    auto* v1512 = go->AddComponent<FishView1512>();
+    auto* god = go->AddComponent<FishViewGoldGod>();
+    for (auto [value, max] : {std::pair{v1512->value, v1512->maxValue}, std::pair{god->value, god->maxValue}}) {
+        EXPECT_EQ(value, 300);
+        EXPECT_EQ(max, 5000);
+    }
+    // A kind's view is a view: the node copies the fish's identity into it.
+    fish->fishView = v1542;
+    FishWave w(1542, 31, 7, 12.5, 0, true, "boss_track");
+    fish->Init(w, 1542, 31, 7, 12.5, 0, false, nullptr);
+    EXPECT_EQ(v1542->fishId, 31);
+    EXPECT_EQ(v1542->pathId, 7);
+    EXPECT_EQ(v1542->enterTime, 12.5);
+    EXPECT_EQ(v1542->wave.trackName, "boss_track");
+    EXPECT_EQ(go->GetComponent<FishView>(), v1542);
 }
 
 }  // namespace

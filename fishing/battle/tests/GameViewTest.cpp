@@ -13,6 +13,8 @@
 #include "fishing/foundation/core/Me.h"
 #include "fishing/foundation/core/Utils.h"
 #include "fishing/foundation/events/EventCenter.h"
+#include "platform/native/NativeLayer.h"
+#include "platform/native/ScriptedHost.h"
 
 namespace fishing {
 namespace {
@@ -118,6 +120,71 @@ TEST_F(GameViewTest, OverlappingFishTheEarlierIsHit) {
     EXPECT_EQ(view_->bulletList, std::vector<BulletNode*>{missed});
     // The display priority decides a position lookup instead.
     EXPECT_EQ(view_->GetFishAtPosition({0.1f, 0}), 2);
+}
+
+TEST_F(GameViewTest, SlowDevicesTestHitsEverySecondFrame) {
+    struct Case {
+        const char* model;
+        bool everyFrame;
+    };
+    const Case cases[] = {{"iPhone7,2", false}, {"iPhone7,1", false}, {"iPhone7,3", true}, {"iPhone8,1", true}, {"Desktop", true}};
+    engine::Destroy(view_->gameObject());  // one live scene at a time
+    Frames(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        auto host = std::make_unique<engine::ScriptedHost>();
+        engine::DeviceFacts facts;
+        facts.model = c.model;
+        host->SetDevice(facts);
+        engine::NativeLayer::SetHost(std::move(host));
+        auto* view = engine::GameObject::Create("slow")->AddComponent<GameView>();
+        EXPECT_EQ(view->notiPhone6, c.everyFrame);
+        engine::Destroy(view->gameObject());
+        Frames(1);
+    }
+    engine::NativeLayer::Reset();
+    view_ = engine::GameObject::Create("battle")->AddComponent<GameView>();
+    view_->notiPhone6 = false;
+    Fish(1, 1101, {0, 0, 0});
+    // Each frame a new bullet over the fish: only every second frame tests them.
+    std::vector<bool> tested;
+    for (int frame = 0; frame < 4; ++frame) {
+        hitFish_.clear();
+        FreeBullet(1, 10 + frame, {0, 0, 0});
+        Frames(1);
+        tested.push_back(!hitFish_.empty());
+        if (tested.back()) {
+            EXPECT_TRUE(view_->bulletList.empty());
+        }
+        view_->bulletList.clear();
+        view_->bullets.clear();
+    }
+    EXPECT_NE(tested[0], tested[1]);
+    EXPECT_EQ(tested[0], tested[2]);
+    EXPECT_EQ(tested[1], tested[3]);
+}
+
+TEST_F(GameViewTest, SyncFishRemovesTheListedDeadAndReportsThem) {
+    std::vector<std::pair<int32_t, engine::Args>> reports;
+    GameView::report() = [&](int32_t id, const engine::Args& pairs) { reports.emplace_back(id, pairs); };
+    std::vector<int> died;
+    EventCenter::Listen(Events::FISH_DIE, framework::Callback::Anonymous([&](const engine::Args& a) {
+                            died.push_back(static_cast<int>(a.at(0).AsInt()));
+                            EXPECT_EQ(a.at(2).AsInt(), DieReason::EXIT);
+                        }));
+    for (int id : {1, 2, 3}) Fish(id, 1101, {0, 0, 0});
+    view_->SyncFish({{"t", 100, 1, {1, 9}}, {"u", 100, 3, {3}}});
+    EXPECT_EQ(died, (std::vector<int>{1, 3}));
+    EXPECT_EQ(view_->fishList.size(), 1u);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, 120202);
+    ASSERT_EQ(reports[0].second.size(), 2u);
+    EXPECT_EQ(reports[0].second[0].AsString(), "diff");
+    EXPECT_EQ(reports[0].second[1].AsString(), "1,3");
+    // Nothing removed, nothing reported.
+    view_->SyncFish({{"t", 100, 1, {1, 9}}});
+    EXPECT_EQ(reports.size(), 1u);
+    GameView::report() = nullptr;
 }
 
 TEST_F(GameViewTest, LockedBulletOfADeadFishFliesOnAndHitsAnother) {

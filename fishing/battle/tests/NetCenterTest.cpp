@@ -175,6 +175,7 @@ TEST_F(NetCenterTest, CatchesOfBothFormsSucceedOnSwimmingFish) {
     TableServer server([] {
         auto o = Options();
         o.fishGroupMs = 10;
+        o.tracks = {{"two_fish", 2, 30}};
         return o;
     }());
     ConnectReady(server);
@@ -184,8 +185,8 @@ TEST_F(NetCenterTest, CatchesOfBothFormsSucceedOnSwimmingFish) {
     Record("catch_success");
     ASSERT_TRUE(PumpUntil([&] { return !got_["game_fish_group"].empty(); }));
     const auto group = got_["game_fish_group"][0]["result"];
-    const int fish = group["startFishId"].get<int>();
-    // The group enters half a second after it is announced; fire and catch until it swims.
+    const int fish = group["fishesStartId"].get<int>();
+    // The group enters within a second of its announcement; fire and catch until it swims.
     const int64_t table = entered_["tableId"].get<int64_t>();
     const int seat = entered_["seatId"].get<int>();
     int bullet = 0;
@@ -207,7 +208,6 @@ TEST_F(NetCenterTest, CatchesOfBothFormsSucceedOnSwimmingFish) {
         ASSERT_EQ(caught["items"].size(), 1u);
         EXPECT_EQ(caught["items"][0]["itemId"], 1);
         EXPECT_GT(caught["items"][0]["count"].get<int64_t>(), 0);
-        if (group["count"].get<int>() < 2) break;
     }
 }
 

@@ -399,8 +399,10 @@ TEST_F(TableServerTest, FireVerification) {
         {"another table", 42, table + 1, seat, 0.5f, 0.5f, 1, 1, 25},
         {"another seat", 42, table, seat + 1, 0.5f, 0.5f, 1, 1, 25},
         {"aim off the screen", 42, table, seat, 1.5f, 0.5f, 1, 4, 25},
+        {"aim past the centred right edge", 42, table, seat, 0.75f, 0.f, 1, 4, 25},
+        {"aim past the centred bottom edge", 42, table, seat, 0.f, -0.51f, 1, 4, 25},
         {"aim not a number", 42, table, seat, 0.5f, nan, 1, 4, 25},
-        {"taken", 42, table, seat, 0.f, 1.f, 1, 0, 15},
+        {"taken at a corner", 42, table, seat, -0.5f, 0.5f, 1, 0, 15},
         {"bullet in flight", 42, table, seat, 0.5f, 0.5f, 1, 3, 15},
         {"taken again", 42, table, seat, 0.5f, 0.5f, 2, 0, 5},
         {"not enough gold", 42, table, seat, 0.5f, 0.5f, 3, 2, 5},
@@ -481,22 +483,22 @@ TEST_F(TableServerTest, ShotsAreBroadcastToTheOtherPlayersAndCatchesToAll) {
     ASSERT_TRUE(Eventually([&] { return !find(other, "game", "enter_table").is_null(); }));
     EXPECT_NE(find(other, "game", "enter_table")["result"]["seatId"], me["seatId"]);
     ASSERT_TRUE(Eventually([&] { return !find(seen_, "game", "fish_group").is_null(); }));
-    const int fish = find(seen_, "game", "fish_group")["result"]["startFishId"].get<int>();
+    const int fish = find(seen_, "game", "fish_group")["result"]["fishesStartId"].get<int>();
 
-    socket_->FireVerify(1, me["tableId"].get<int64_t>(), me["seatId"].get<int>(), 1, 0.25f, 0.75f, 9);
+    socket_->FireVerify(1, me["tableId"].get<int64_t>(), me["seatId"].get<int>(), 1, 0.25f, -0.25f, 9);
     ASSERT_TRUE(Eventually([&] { return !find(other, "fire_broadcast").is_null(); }));
     const JObject shot = find(other, "fire_broadcast");
     EXPECT_EQ(shot["seatId"], me["seatId"]);
     EXPECT_EQ(shot["x"], 0.25);
-    EXPECT_EQ(shot["y"], 0.75);
+    EXPECT_EQ(shot["y"], -0.25);
     EXPECT_TRUE(find(seen_, "fire_broadcast").is_null());  // not to the shooter
-    // The group swims half a second after it is announced; until then the catch fails.
+    // The group swims within a second of its announcement; until then the catch fails.
     int bullet = 9;
     ASSERT_TRUE(Eventually([&] {
         if (!find(other, "catch_success").is_null()) return true;
         if (find(seen_, "fire_response").is_null()) return false;
         socket_->CatchVerify(1, me["tableId"].get<int64_t>(), me["seatId"].get<int>(), bullet, 1, fish, 0.f, 1.f);
-        socket_->FireVerify(1, me["tableId"].get<int64_t>(), me["seatId"].get<int>(), 1, 0.25f, 0.75f, ++bullet);
+        socket_->FireVerify(1, me["tableId"].get<int64_t>(), me["seatId"].get<int>(), 1, 0.25f, -0.25f, ++bullet);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return false;
     }));

@@ -90,8 +90,8 @@ TEST_F(TableShotsTest, LocalShotsAreVerifiedByTheTable) {
     ASSERT_GE(Game::seatId, 1);
     ASSERT_LE(Game::seatId, 4);
     // A shot without an aim point is the local player's: aimed at the last touch and announced.
-    // (The stand-in takes only aims whose share of the centred UI space is in 0..1.)
-    Game::lastFirePtUI = {200, 100};
+    // The UI space is centred: an aim left of and below the centre is on the screen.
+    Game::lastFirePtUI = {-300, -150};
     Game::bulletManager->Cache(Game::seatId, 0, false, 1, 1, 10, 0, 0, {});
     view_->GenBullet();
     ASSERT_EQ(view_->bulletList.size(), 1u);
