@@ -13,7 +13,10 @@
 #include "platform/lua/LuaState.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "services/codec/MD5.h"
 #include "services/config/ClientSettings.h"
 #include "services/web/CustomHeadManager.h"
@@ -341,6 +344,41 @@ TEST_F(RequestUtilsTest, AScriptCallbackOutlivedByItsDownloadIsDropped) {
     utils_->SetAsyncImage(url, nullptr, false, [&](engine::Texture2D* t) { seen = t; });
     ASSERT_TRUE(Until([&] { return seen != nullptr && utils_->loadingCount() == 0 && Hits("/pic/9.png") == 2; }));
     EXPECT_EQ(seen->width(), 9);
+}
+
+// The scripts' layout helpers: the children of a transform laid out, and a fitted rect's size
+// by the fitter's modes.
+TEST_F(RequestUtilsTest, ScriptsLayOutChildrenAndAskAFittedSize) {
+    engine::Text::SetFixedMetrics(true);
+    struct Restore {
+        ~Restore() { engine::Text::SetFixedMetrics(false); }
+    } restore;
+    auto* root = engine::CreateUIObject("root");
+    auto* column = engine::CreateUIObject("column", root->transform());
+    auto* group = column->AddComponent<engine::VerticalLayoutGroup>();
+    group->childControlWidth = group->childControlHeight = true;
+    auto* fitter = column->AddComponent<engine::ContentSizeFitter>();
+    fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto* label = engine::CreateUIObject("label", column->transform());
+    label->AddComponent<engine::Text>()->set_text("abcd");  // 28 wide, 14 high
+    engine::LuaState lua;
+    PublishWebLuaBindings(lua);
+    lua.SetGlobal("root", engine::Value(root->transform()));
+    lua.SetGlobal("column", engine::Value(column->transform()));
+    lua.SetGlobal("fitter", engine::Value(fitter));
+    auto v = lua.DoString(R"(
+        RequestUtils.Instance():ReBuildLayout(root)
+        local h = column.sizeDelta.y
+        fitter.horizontalFit = 1  -- the minimum size
+        local s = RequestUtils.GetContentSizeFitterPreferredSize(column, fitter)
+        return h, s.x, s.y
+    )");
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_DOUBLE_EQ(v[0].AsDouble(), 14) << "the child's column took its fitted height";
+    EXPECT_DOUBLE_EQ(v[1].AsDouble(), 0) << "a text has no minimum width";
+    EXPECT_DOUBLE_EQ(v[2].AsDouble(), 14);
+    auto* rect = dynamic_cast<engine::RectTransform*>(column->transform());
+    EXPECT_EQ(RequestUtils::GetContentSizeFitterPreferredSize(rect, nullptr).x, 28) << "no fitter: preferred sizes";
 }
 
 }  // namespace

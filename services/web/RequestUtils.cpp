@@ -10,7 +10,11 @@
 #include "platform/assets/Texture2D.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/core/Application.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutUtility.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/web/WebRequest.h"
 #include "services/codec/MD5.h"
 #include "services/config/ClientSettings.h"
@@ -150,6 +154,26 @@ int64_t RequestUtils::GetTimeStamp(bool bflag) {
                         .count();
     // nearbyint rounds halves to even in the default rounding mode.
     return static_cast<int64_t>(std::nearbyint(static_cast<double>(us) / (bflag ? 1e6 : 1e3)));
+}
+
+void RequestUtils::ReBuildLayout(engine::Transform* transform) {
+    if (!transform) return;
+    for (size_t i = 0; i < transform->childCount(); ++i)
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(dynamic_cast<engine::RectTransform*>(transform->GetChild(i)));
+}
+
+engine::Vector2 RequestUtils::GetContentSizeFitterPreferredSize(engine::RectTransform* rect,
+                                                                const engine::ContentSizeFitter* fitter) {
+    if (!rect) return {};
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    using Axis = engine::RectTransform::Axis;
+    using Fit = engine::ContentSizeFitter::FitMode;
+    auto size = [&](Axis axis, Fit mode) {
+        return mode == Fit::MinSize ? engine::LayoutUtility::GetMinSize(*rect, axis)
+                                    : engine::LayoutUtility::GetPreferredSize(*rect, axis);
+    };
+    return {size(Axis::Horizontal, fitter ? fitter->horizontalFit : Fit::PreferredSize),
+            size(Axis::Vertical, fitter ? fitter->verticalFit : Fit::PreferredSize)};
 }
 
 void RequestUtils::Clear() {

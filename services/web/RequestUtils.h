@@ -23,10 +23,15 @@
 #include "framework/core/MonoSingleton.h"
 #include "platform/core/Routine.h"
 
+#include "platform/core/Vector2.h"
+
 namespace engine {
+class ContentSizeFitter;
 class Image;
+class RectTransform;
 class Sprite;
 class Texture2D;
+class Transform;
 }  // namespace engine
 
 namespace services {
@@ -70,6 +75,12 @@ public:
     // "" for a refused name.
     std::string GetDwFilePath(const std::string& filename) const;
     static int64_t GetTimeStamp(bool bflag);
+    // Lays out each direct child's rect at once, in child order.
+    static void ReBuildLayout(engine::Transform* transform);
+    // Lays the rect out at once; its (width, height), each the minimum size on an axis the
+    // fitter fits to the minimum, else the preferred size.
+    static engine::Vector2 GetContentSizeFitterPreferredSize(engine::RectTransform* rect,
+                                                             const engine::ContentSizeFitter* fitter);
     void Clear();
     void LoadCDNCfg() {}
 

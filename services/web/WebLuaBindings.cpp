@@ -6,7 +6,11 @@
 #include "platform/assets/Texture2D.h"
 #include "platform/lua/LuaBind.h"
 #include "platform/lua/LuaState.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Vector2.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "services/web/CustomHeadManager.h"
 #include "services/web/RequestUtils.h"
 
@@ -45,6 +49,22 @@ void PublishEngineTypes(engine::LuaState& lua) {
         .EngineType(Texture2D::kTypeName)
         .Property("width", &Texture2D::width)
         .Property("height", &Texture2D::height);
+    LuaClass<engine::Vector2>(lua, "engine.Vector2")
+        .Constructor<float, float>()
+        .Field("x", &engine::Vector2::x)
+        .Field("y", &engine::Vector2::y);
+    LuaClass<engine::Transform>(lua, "engine.Transform")
+        .EngineType(engine::Transform::kTypeName)
+        .Property("childCount", [](engine::Transform& t) { return static_cast<int64_t>(t.childCount()); });
+    LuaClass<engine::RectTransform>(lua, "engine.RectTransform")
+        .EngineType(engine::RectTransform::kTypeName)
+        .Property("childCount", [](engine::RectTransform& t) { return static_cast<int64_t>(t.childCount()); })
+        .Property("sizeDelta", [](engine::RectTransform& t) { return t.sizeDelta(); },
+                  [](engine::RectTransform& t, const engine::Vector2& v) { t.set_sizeDelta(v); });
+    LuaClass<engine::ContentSizeFitter>(lua, "engine.ContentSizeFitter")
+        .EngineType(engine::ContentSizeFitter::kTypeName)
+        .Field("horizontalFit", &engine::ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &engine::ContentSizeFitter::verticalFit);
     LuaClass<engine::Image>(lua, "engine.Image")
         .EngineType(engine::Image::kTypeName)
         .Field("preserveAspect", &engine::Image::preserveAspect)
@@ -60,6 +80,15 @@ void PublishWebLuaBindings(engine::LuaState& lua) {
         .EngineType(R::kTypeName)
         .Static("Instance", [] { return R::Instance(); })
         .Static("GetTimeStamp", &R::GetTimeStamp)
+        .Static("ReBuildLayout", &R::ReBuildLayout)
+        .Static("GetContentSizeFitterPreferredSize", &R::GetContentSizeFitterPreferredSize)
+        // Scripts reach them on the instance as well.
+        .Method("GetTimeStamp", [](R&, bool bflag) { return R::GetTimeStamp(bflag); })
+        .Method("ReBuildLayout", [](R&, engine::Transform* t) { R::ReBuildLayout(t); })
+        .Method("GetContentSizeFitterPreferredSize",
+                [](R&, engine::RectTransform* rect, engine::ContentSizeFitter* fitter) {
+                    return R::GetContentSizeFitterPreferredSize(rect, fitter);
+                })
         .Field("cdnurl", &R::cdnurl)
         .Property("DownPath", [](R& r) { return r.DownPath(); })
         .Method("SetAsyncImage",

@@ -1,6 +1,7 @@
 #pragma once
 // Remote pictures, JSON downloads and the head-picture upload as the hall's scripts see them:
-// RequestUtils, CustomHeadManager, and the engine's Texture2D and Image they take and give.
+// RequestUtils (with its two layout helpers), CustomHeadManager, and the engine types they take
+// and give.
 namespace engine {
 class LuaState;
 }
