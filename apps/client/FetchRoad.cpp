@@ -142,11 +142,14 @@ int RunFetchSamples(const RunOptions& options) {
         HallScriptsStep scripts;
         FrameDriver driver(options);
         const auto bound = std::chrono::seconds(30);
-        if (!scripts.Open(HallScriptsStep::DefaultPackageDir()) ||
-            !FramesUntil(driver, [&] { return scripts.Ready() || scripts.Failed(); }, bound) || scripts.Failed() ||
-            !scripts.Start()) {
-            std::fprintf(stderr, "client: sample fetch: the hall scripts did not start\n");
-        } else {
+        // The scripts' steps print their own failures.
+        bool up = scripts.Open(HallScriptsStep::DefaultPackageDir());
+        if (up && !FramesUntil(driver, [&] { return scripts.Ready() || scripts.Failed(); }, bound)) {
+            if (!Interrupt::Requested()) std::fprintf(stderr, "client: sample fetch: the hall package did not open within 30 s\n");
+            up = false;
+        }
+        up = up && !scripts.Failed() && scripts.Start();
+        if (up) {
             services::LuaManager::Instance()->lua->DoString(kListenChunk, "=samplefetch");
             auto manager = services::CDNDownManager::Instance();
             const std::vector<std::string> urls = {server.url() + "/sample.png", server.url() + "/sample.zip"};
@@ -154,8 +157,9 @@ int RunFetchSamples(const RunOptions& options) {
             for (const auto& url : urls) fs::remove(services::CDNDownManager::GetDwFilePath(services::DownZip::FileNameOf(url)), ec);
             for (const auto& url : urls) manager->DownloadRes(url);
             FramesUntil(driver, [&] { return manager->activeCount() == 0; }, bound);
-            rc = 0;
-            for (const auto& url : urls) {
+            rc = Interrupt::Requested() ? 1 : 0;  // stopped: nothing more to say
+            for (size_t i = 0; i < urls.size() && !Interrupt::Requested(); ++i) {
+                const std::string& url = urls[i];
                 const std::string name = services::DownZip::FileNameOf(url);
                 const std::string path = services::CDNDownManager::GetDwFilePath(name);
                 const engine::Value heard = ScriptsHeard(path);
