@@ -17,8 +17,10 @@ struct FetchOptions {
 // 0 when the file is in place, 1 when the download failed (or the options cannot work).
 int RunFetchRoad(const RunOptions& options, const FetchOptions& fetch);
 
-// For the default road: a sample picture and a sample zip fetched from an embedded content
-// server through the scripts' single-file downloader; 0 once both are in the download folder.
+// For the default road: with the hall's scripts running, a sample picture and a sample zip
+// fetched from an embedded content server through the scripts' single-file downloader, and the
+// zip unpacked; 0 once both are in the download folder, the scripts heard "CDNRES_Finish" with
+// success for each, and the zip's file is in place.
 int RunFetchSamples(const RunOptions& options);
 
 }  // namespace client

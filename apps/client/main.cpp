@@ -184,12 +184,15 @@ std::vector<Road> Roads() {
         {"", "", kAll, [](CLI::App&) { return std::function<void()>(); },
          [](const client::RunOptions& o) {
              // The default road boots the mahjong app, which updates the hall package from the
-             // embedded content server and starts its scripts, and ends with the login road, with
-             // the hall's scripts, on the embedded stand-ins.
+             // embedded content server and starts its scripts, fetches sample files for the
+             // hall's scripts, and ends with the login road, with the hall's scripts, on the
+             // embedded stand-ins. The fetch comes late so that the frames of the steps before
+             // it stay where runs with faults at given frames expect them.
              if (int rc = client::RunDefaultRoad(o); rc != 0 || client::Interrupt::Requested()) return rc;
              if (int rc = client::RunNativeStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
              if (int rc = client::RunMahjongAppStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
              if (int rc = client::RunFishStartStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
+             if (int rc = client::RunFetchSamples(o); rc != 0 || client::Interrupt::Requested()) return rc;
              return client::RunLoginRoad(o, client::LoginOptions{"", 3, client::HallScriptsStep::DefaultPackageDir()});
          }});
     roads.push_back(

@@ -8,11 +8,26 @@
 
 #include <lua.hpp>
 
+#include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
 
 namespace engine {
 
 lua_State* LuaStateOf(LuaState& lua) { return lua.L(); }
+
+namespace lua_detail {
+
+lua_State* BeginCall(const LuaRef& fn, int nargs) {
+    lua_State* L = fn.core() ? fn.core()->state() : nullptr;
+    if (!L) throw LuaError("lua: the state of the function is closed");
+    CheckStack(L, nargs + 1);
+    fn.Push(L);
+    return L;
+}
+
+void EndCall(lua_State* L, int nargs) { LuaState::From(L)->PCall(nargs, 0); }
+
+}  // namespace lua_detail
 
 namespace lua_detail {
 

@@ -506,6 +506,23 @@ lua_State* LuaClass<T>::L() const {
     return LuaStateOf(lua_);
 }
 
+namespace lua_detail {
+// Pushes fn ready for a call with nargs arguments; throws LuaError when its state is closed.
+lua_State* BeginCall(const LuaRef& fn, int nargs);
+// Calls what BeginCall pushed, with the nargs arguments pushed after it, discarding results.
+void EndCall(lua_State* L, int nargs);
+}  // namespace lua_detail
+
+// Calls a Lua function with C++ arguments converted as bound functions' results are: a bound
+// class reaches the script as its published class (a shared_ptr keeps the instance alive while
+// the script holds it). A script error reaches the caller as LuaError.
+template <class... A>
+void CallLua(const LuaRef& fn, A&&... args) {
+    lua_State* L = lua_detail::BeginCall(fn, static_cast<int>(sizeof...(A)));
+    (lua_detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
+    lua_detail::EndCall(L, static_cast<int>(sizeof...(A)));
+}
+
 // Publishes free functions (overloads by argument count) under a global name (dots allowed).
 template <class... F>
 void LuaFunction(LuaState& lua, const std::string& dottedName, F... fns) {

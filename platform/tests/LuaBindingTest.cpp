@@ -219,6 +219,33 @@ TEST_F(LuaBindingTest, ReferencesDieWithTheirState) {
     EXPECT_TRUE(asValue.AsScript()->isTable());  // identity and kind outlive the state
 }
 
+// C++ calling a script's function with bound instances: a shared one stays alive while the
+// script keeps it, an observed engine object reads nil once destroyed, a closed state throws.
+TEST_F(LuaBindingTest, CallLuaHandsBoundInstancesToScripts) {
+    BindCounter(lua);
+    lua.DoString("function keep(c, o, n) kept, obj, num = c, o, n end");
+    const int deletedBefore = Counter::deleted;
+    auto shared = std::make_shared<Counter>(41);
+    auto* go = GameObject::Create("g");
+    CallLua(lua.Global("keep"), shared, static_cast<Object*>(go), 3);
+    shared.reset();
+    EXPECT_EQ(Counter::deleted, deletedBefore) << "the script holds it";
+    EXPECT_EQ(Eval("kept:Add(); return kept.count"), 42);
+    EXPECT_EQ(Eval("return num"), 3);
+    DestroyImmediate(go);
+    EXPECT_TRUE(Eval("return obj").isNil());
+    lua.DoString("kept = nil; collectgarbage()");
+    EXPECT_EQ(Counter::deleted, deletedBefore + 1);
+
+    LuaRef fn;
+    {
+        LuaState other;
+        other.DoString("function f(x) end");
+        fn = other.Global("f");
+    }
+    EXPECT_THROW(CallLua(fn, 1), LuaError);
+}
+
 TEST_F(LuaBindingTest, ReferencesDroppedOnAnotherThreadAreReleasedByTheStatesThread) {
     lua.DoString("t = setmetatable({}, {__mode = 'v'})");
     LuaRef r = lua.Load("return {}", "=x").Call()[0].AsScript() ? LuaRef::FromValue(lua.Load("return {}", "=x").Call()[0]) : LuaRef();

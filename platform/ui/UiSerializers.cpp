@@ -16,8 +16,10 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollRect.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/SpriteMask.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 namespace {
@@ -36,6 +39,7 @@ constexpr std::array<const char*, 4> kImageTypes{"Simple", "Sliced", "Tiled", "F
 constexpr std::array<const char*, 9> kAnchors{"UpperLeft",  "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                                               "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
 constexpr std::array<const char*, 2> kHWrap{"Wrap", "Overflow"};
+constexpr std::array<const char*, 3> kFitModes{"Unconstrained", "MinSize", "PreferredSize"};
 constexpr std::array<const char*, 2> kVWrap{"Truncate", "Overflow"};
 
 // The fields every graphic shares.
@@ -47,6 +51,19 @@ void GraphicFields(ComponentFields<G>& d) {
 }
 
 }  // namespace
+
+// A row's or a column's fields; the padding as "paddingLeft" ... "paddingBottom".
+template <class G>
+ComponentFields<G> LayoutGroupFields() {
+    return ComponentFields<G>()
+        .Value("spacing", &G::spacing)
+        .Value("childControlWidth", &G::childControlWidth)
+        .Value("childControlHeight", &G::childControlHeight)
+        .Property("paddingLeft", [](const G& g) { return g.padding.left; }, [](G& g, float v) { g.padding.left = v; })
+        .Property("paddingRight", [](const G& g) { return g.padding.right; }, [](G& g, float v) { g.padding.right = v; })
+        .Property("paddingTop", [](const G& g) { return g.padding.top; }, [](G& g, float v) { g.padding.top = v; })
+        .Property("paddingBottom", [](const G& g) { return g.padding.bottom; }, [](G& g, float v) { g.padding.bottom = v; });
+}
 
 void RegisterUiComponents() {
     auto& r = ComponentRegistry::Instance();
@@ -104,6 +121,12 @@ void RegisterUiComponents() {
                           .Enum("alignment", &Text::alignment, kAnchors)
                           .Enum("horizontalOverflow", &Text::horizontalOverflow, kHWrap)
                           .Enum("verticalOverflow", &Text::verticalOverflow, kVWrap));
+
+    RegisterFields(r, ComponentFields<ContentSizeFitter>()
+                          .Enum("horizontalFit", &ContentSizeFitter::horizontalFit, kFitModes)
+                          .Enum("verticalFit", &ContentSizeFitter::verticalFit, kFitModes));
+    RegisterFields(r, LayoutGroupFields<HorizontalLayoutGroup>());
+    RegisterFields(r, LayoutGroupFields<VerticalLayoutGroup>());
 
     RegisterFields(r, ComponentFields<Button>().Value("interactable", &Button::interactable));
 

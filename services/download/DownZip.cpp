@@ -227,14 +227,24 @@ bool DownZip::Finish() {
     return true;
 }
 
-bool DownZip::Unzip() {
+bool DownZip::Unzip() { return UnZipFile(tempPath, filePath, &lastError); }
+
+bool DownZip::UnZipFile(const std::string& archive, const std::string& folder, std::string* error) {
+    std::string ignored;
+    std::string& lastError = error ? *error : ignored;
     int err = 0;
-    zip_t* z = zip_open(tempPath.c_str(), ZIP_RDONLY, &err);
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &err);
     if (!z) {
         lastError = "not a zip archive";
         return false;
     }
-    const fs::path root = fs::weakly_canonical(fs::path(filePath));
+    std::error_code rootError;
+    const fs::path root = fs::weakly_canonical(fs::path(folder), rootError);
+    if (rootError) {
+        zip_discard(z);
+        lastError = "cannot use the folder " + folder + ": " + rootError.message();
+        return false;
+    }
     const uint64_t bound = MaxBytes();
     uint64_t written = 0;
     bool ok = true;
@@ -248,10 +258,15 @@ bool DownZip::Unzip() {
         zip_uint32_t attributes = 0;
         zip_file_get_external_attributes(z, static_cast<zip_uint64_t>(i), 0, &opsys, &attributes);
         if (opsys == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16)) continue;  // links could point anywhere
-        const fs::path target = fs::weakly_canonical(root / fs::path(name).relative_path());
-        auto rel = target.lexically_relative(root);
-        if (fs::path(name).is_absolute() || rel.empty() || *rel.begin() == "..") continue;  // outside the folder
         std::error_code ec;
+        const fs::path target = fs::weakly_canonical(root / fs::path(name).relative_path(), ec);
+        auto rel = target.lexically_relative(root);
+        if (ec) {
+            lastError = "cannot place " + name + ": " + ec.message();
+            ok = false;
+            break;
+        }
+        if (fs::path(name).is_absolute() || rel.empty() || *rel.begin() == "..") continue;  // outside the folder
         fs::create_directories(target.parent_path(), ec);
         zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
         if (!f) {
@@ -281,8 +296,15 @@ bool DownZip::Unzip() {
             lastError = "cannot write " + target.string();
             ok = false;
         }
-        if (ok) Replace(part, target);
-        else fs::remove(part, ec);
+        if (ok) {
+            fs::remove(target, ec);
+            fs::rename(part, target, ec);
+            if (ec) {
+                lastError = "cannot write " + target.string() + ": " + ec.message();
+                ok = false;
+            }
+        }
+        if (!ok) fs::remove(part, ec);
     }
     zip_discard(z);
     return ok;

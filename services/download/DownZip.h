@@ -53,6 +53,9 @@ public:
     // The last URL segment without query or fragment, with anything that could leave the folder
     // replaced ("..", separators, control characters); never empty.
     static std::string FileNameOf(const std::string& url);
+    // Unpacks an archive into a folder: entries outside it, absolute ones and links are skipped,
+    // the whole is bounded like a download. False, with the reason, when it cannot.
+    static bool UnZipFile(const std::string& archive, const std::string& folder, std::string* error);
     // The temporary folder (persistent data + "/Temp").
     static std::string DownTempPath();
     // Where a URL's finished download waits; its partial file is this + ".temp".

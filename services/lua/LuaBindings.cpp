@@ -12,8 +12,10 @@
 #include "platform/packages/AssetHandles.h"
 #include "platform/lua/LuaState.h"
 #include "services/account/AccountData.h"
+#include "services/assets/AssetBundleLuaBindings.h"
 #include "services/config/Configs.h"
 #include "services/config/MjConfigs.h"
+#include "services/download/DownloadLuaBindings.h"
 #include "services/lua/CommonInterfaceToLua.h"
 #include "services/lua/GameInterface.h"
 #include "services/lua/LuaManager.h"
@@ -21,6 +23,7 @@
 #include "services/net/HeartBeat.h"
 #include "services/net/JsonRequestData.h"
 #include "services/net/SocketConnect.h"
+#include "services/web/WebLuaBindings.h"
 
 namespace services {
 
@@ -295,6 +298,9 @@ void PublishLuaBindings(engine::LuaState& lua) {
     PublishApi(lua);
     PublishWindows(lua);
     PublishNativeLuaBindings(lua);
+    PublishAssetBundleLuaBindings(lua);
+    PublishDownloadLuaBindings(lua);
+    PublishWebLuaBindings(lua);
 }
 
 }  // namespace services

@@ -13,7 +13,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/lua/LuaState.h"
 #include "platform/testing/EngineTest.h"
+#include "services/assets/AssetBundleLuaBindings.h"
 #include "services/assets/AssetBundleManager.h"
 #include "services/assets/AssetBundleRemoteManager.h"
 #include "services/assets/MobileAssetBundleLoader.h"
@@ -444,6 +446,62 @@ TEST_F(AssetBundleManagerTest, NamesConvertAsTheContentBuildWritesThem) {
     AssetBundlePathResolver r;
     EXPECT_EQ(r.GetEditorModePath("assets.ui.panel.ab"), "assets/ui/panel.ab");
     EXPECT_EQ(r.GetEditorModePath("noext"), "noext");
+}
+
+// The scripts load by full path and get the bundle's record; a record they hold stays readable
+// after its bundle is released, instead of pointing at freed memory.
+TEST_F(AssetBundleManagerTest, ScriptsLoadByPathAndMayKeepTheRecords) {
+    WriteAll(kHall);
+    auto* m = Start();
+    engine::LuaState lua;
+    PublishAssetBundleLuaBindings(lua);
+    lua.DoString(R"(
+        got = {}
+        local m = AssetBundleManager.Instance()
+        -- The one record of a bundle: its ResName is the path of the request being answered.
+        local function into(key)
+            return function(info)
+                got[key] = info or false
+                got[key .. "Path"] = info and info.ResName
+            end
+        end
+        got.loader = m:Load("Assets/UI/Common/a.txt", into("a"))
+        got.same = m:Load("Assets/UI/Common/b.txt", 5, into("b"))
+        m:Load("Assets/Not/listed.txt", into("unknown"))
+        got.name = m:GetBundleName("Assets/UI/Panel/panel.txt")
+        got.none = m:GetBundleName("Assets/Not/listed.txt")
+    )");
+    FramesUntil([&] { return lua.DoString("return got.a ~= nil and got.b ~= nil")[0] == engine::Value(true); });
+    auto v = lua.DoString(R"(
+        local m = AssetBundleManager.Instance()
+        return got.loader.bundleName, got.same.prority, got.loader.isComplete, got.aPath, got.bPath,
+               got.a.bundleName, got.unknown, got.name, tostring(got.none), m.isCurrentLoading,
+               AssetBundleManager.ConvertToABName("Assets/UI/My Panel.prefab"),
+               pcall(function() got.a:Retain(nil) end)
+    )");
+    ASSERT_GE(v.size(), 13u);
+    EXPECT_EQ(v[0].ToString(), "common.ab");
+    EXPECT_EQ(v[1].AsDouble(), 5);
+    EXPECT_EQ(v[2], engine::Value(true));
+    EXPECT_EQ(v[3].ToString(), "Assets/UI/Common/a.txt") << "each handler sees its own path";
+    EXPECT_EQ(v[4].ToString(), "Assets/UI/Common/b.txt");
+    EXPECT_EQ(v[5].ToString(), "common.ab");
+    EXPECT_EQ(v[6], engine::Value(false)) << "an unknown path is answered with nil";
+    EXPECT_EQ(v[7].ToString(), "panel.ab");
+    EXPECT_EQ(v[8].ToString(), "nil");
+    EXPECT_EQ(v[9], engine::Value(false));
+    EXPECT_EQ(v[10].ToString(), "assets.ui.my_panel.prefab");
+    EXPECT_EQ(v[11], engine::Value(false));
+    EXPECT_NE(v[12].ToString().find("Please set the user!"), std::string::npos) << v[12].ToString();
+
+    lua.DoString(R"(
+        local m = AssetBundleManager.Instance()
+        got.held = m:GetBundleInfo("Assets/UI/Common/a.txt")
+        m:RemoveBundle("Assets/UI/Common/a.txt")
+    )");
+    EXPECT_FALSE(m->loadedBundles().count("common.ab"));
+    v = lua.DoString("return got.held.bundleName, got.held.isReady, got.held.refCount");
+    EXPECT_EQ(v[0].ToString(), "common.ab");
 }
 
 }  // namespace

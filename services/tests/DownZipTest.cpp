@@ -7,10 +7,12 @@
 
 #include "apps/devserver/ContentServer.h"
 #include "framework/core/Singleton.h"
+#include "platform/lua/LuaState.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
 #include "services/codec/MD5.h"
 #include "services/download/CDNDownManager.h"
+#include "services/download/DownloadLuaBindings.h"
 #include "services/download/DownZip.h"
 
 namespace services {
@@ -261,6 +263,26 @@ TEST_F(DownZipTest, CdnDownloadsRunOncePerUrlAndNotForFilesThere) {
     EXPECT_TRUE(m->DownloadRes(url));
     EXPECT_EQ(server_->CountOf("/pic.png"), 1u);
     EXPECT_EQ(Slurp(CDNDownManager::GetDwFilePath("pic.png")), "png");
+}
+
+TEST_F(DownZipTest, ScriptsStartCdnDownloadsByUrl) {
+    std::ofstream(served_ / "pic.png") << "png";
+    engine::LuaState lua;
+    PublishDownloadLuaBindings(lua);
+    lua.SetGlobal("url", server_->url() + "/pic.png");
+    auto v = lua.DoString(R"(
+        local m = CDNDownManager.Instance()
+        return m:DownloadRes(url), m:DownloadRes(url), m:IsExitFile(url), CDNDownManager.GetDwFilePath("pic.png")
+    )");
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0], engine::Value(false));
+    EXPECT_EQ(v[1], engine::Value(false));
+    EXPECT_EQ(v[2], engine::Value(false));
+    EXPECT_EQ(v[3].ToString(), CDNDownManager::GetDwFilePath("pic.png"));
+    auto m = CDNDownManager::Instance();
+    ASSERT_TRUE(engine::testing::FramesUntil([&] { return m->activeCount() == 0; }));
+    EXPECT_EQ(server_->CountOf("/pic.png"), 1u) << "two requests, one download";
+    EXPECT_EQ(lua.DoString("return CDNDownManager.Instance():DownloadRes(url)")[0], engine::Value(true));
 }
 
 }  // namespace

@@ -10,13 +10,18 @@
 #include "platform/assets/Texture2D.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/lua/LuaState.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "services/codec/MD5.h"
 #include "services/config/ClientSettings.h"
 #include "services/web/CustomHeadManager.h"
 #include "services/web/RequestUtils.h"
+#include "services/web/WebLuaBindings.h"
 
 namespace services {
 namespace {
@@ -250,6 +255,130 @@ TEST_F(RequestUtilsTest, HeadPicturesScaleEncodeAndUploadOnlyOverSafeRoads) {
     std::lock_guard lock(m_);
     EXPECT_EQ(uploadToken_, "tok");
     EXPECT_TRUE(uploadBody_.starts_with(R"({"token":"tok","userId":7,"picData":")"));
+}
+
+// The scripts' road to the pictures, files and head upload: the same caches and answers under
+// the names the hall's scripts use.
+TEST_F(RequestUtilsTest, ScriptsLoadPicturesAndFilesByTheirNames) {
+    auto* go = engine::GameObject::Create("pics");
+    auto* image = go->AddComponent<engine::Image>();
+    engine::LuaState lua;
+    PublishWebLuaBindings(lua);
+    lua.SetGlobal("image", engine::Value(image));
+    lua.SetGlobal("base", server_.url(""));
+    lua.DoString(R"(
+        got = {}
+        local r = RequestUtils.Instance()
+        r:SetAsyncImage(base .. "/pic/5.png", image, true, function(t) got.picture = t.width end)
+        r:SetAsyncImage1(base .. "/pic/5.png", nil, false, function(t, url) got.url = url end)
+        r:DownloadImage(base .. "/pic/3.png", function(ok, t) got.texture = t end)
+        r:DownloadImage(base .. "/none.png", function(ok, t) got.failed = tostring(ok) .. tostring(t) end)
+        r:DownloadJsonFile(base .. "/json/ok", "cfg.json", function(text) got.json = text end, false)
+        r:DownloadJsonFile(base .. "/json/ok", "kept.json", nil, false)
+        got.refused = r:GetDwFilePath("../x")
+        r.cdnurl = "https://cdn.example/nubra/"
+    )");
+    ASSERT_TRUE(Until([&] {
+        return lua.DoString("return (got.picture and got.url and got.texture and got.failed and got.json) ~= nil")[0] ==
+                   engine::Value(true) &&
+               utils_->isDownFileExit("kept.json");
+    }));
+    auto v = lua.DoString(R"(
+        local r = RequestUtils.Instance()
+        return got.picture, got.url, got.texture.height, got.failed, got.json, got.refused,
+               tostring(r:GetConfigStr("cfg.json")), r:GetConfigStr("kept.json"), r.DownPath,
+               RequestUtils.GetTimeStamp(false) >= 1000 * RequestUtils.GetTimeStamp(true) - 1000
+    )");
+    ASSERT_EQ(v.size(), 10u);
+    EXPECT_EQ(v[0].AsDouble(), 5);
+    EXPECT_EQ(v[1].ToString(), server_.url("/pic/5.png"));
+    EXPECT_EQ(v[2].AsDouble(), 3);
+    EXPECT_EQ(v[3].ToString(), "falsenil");
+    EXPECT_EQ(v[4].ToString(), R"({"v":1})");
+    EXPECT_EQ(v[5].ToString(), "") << "a name that leaves the folder";
+    EXPECT_EQ(v[6].ToString(), "nil") << "a callback took the file, so none was kept";
+    EXPECT_EQ(v[7].ToString(), R"({"v":1})");
+    EXPECT_EQ(v[8].ToString(), utils_->DownPath());
+    EXPECT_EQ(v[9], engine::Value(true));
+    EXPECT_EQ(utils_->cdnurl, "https://cdn.example/nubra/");
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->texture()->width(), 5);
+
+    lua.SetGlobal("upload", server_.url("/upload"));
+    v = lua.DoString(R"(
+        local scaled = CustomHeadManager.ScaleTexture(got.texture, 4, 2)
+        local jpg = CustomHeadManager.EncodeToJPG(scaled)
+        CustomHeadManager.UploadHead(scaled, upload, 7, "tok")
+        return scaled.width, scaled.height, jpg:byte(1), jpg:byte(2), CustomHeadManager.ToBase64String("hi!"),
+               CustomHeadManager.IsSupportCustomHead()
+    )");
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(v[0].AsDouble(), 4);
+    EXPECT_EQ(v[1].AsDouble(), 2);
+    EXPECT_EQ(v[2].AsDouble(), 0xFF) << "a JPEG's start marker";
+    EXPECT_EQ(v[3].AsDouble(), 0xD8);
+    EXPECT_EQ(v[4].ToString(), "aGkh");
+    EXPECT_EQ(v[5], engine::Value(true));
+    ASSERT_TRUE(Until([&] {
+        std::lock_guard lock(m_);
+        return !uploadBody_.empty();
+    }));
+    std::lock_guard lock(m_);
+    EXPECT_EQ(uploadToken_, "tok");
+}
+
+// A download may end after the script state that asked for it has closed: its callbacks are
+// dropped, and the other waiters of the URL are still answered.
+TEST_F(RequestUtilsTest, AScriptCallbackOutlivedByItsDownloadIsDropped) {
+    const std::string url = server_.url("/pic/9.png");
+    {
+        engine::LuaState lua;
+        PublishWebLuaBindings(lua);
+        lua.SetGlobal("url", url);
+        lua.DoString(R"(
+            RequestUtils.Instance():SetAsyncImage(url, nil, false, function(t) error("called after close") end)
+            RequestUtils.Instance():DownloadImage(url, function(ok, t) error("called after close") end)
+        )");
+    }
+    engine::Texture2D* seen = nullptr;
+    utils_->SetAsyncImage(url, nullptr, false, [&](engine::Texture2D* t) { seen = t; });
+    ASSERT_TRUE(Until([&] { return seen != nullptr && utils_->loadingCount() == 0 && Hits("/pic/9.png") == 2; }));
+    EXPECT_EQ(seen->width(), 9);
+}
+
+// The scripts' layout helpers: the children of a transform laid out, and a fitted rect's size
+// by the fitter's modes.
+TEST_F(RequestUtilsTest, ScriptsLayOutChildrenAndAskAFittedSize) {
+    engine::Text::SetFixedMetrics(true);
+    struct Restore {
+        ~Restore() { engine::Text::SetFixedMetrics(false); }
+    } restore;
+    auto* root = engine::CreateUIObject("root");
+    auto* column = engine::CreateUIObject("column", root->transform());
+    auto* group = column->AddComponent<engine::VerticalLayoutGroup>();
+    group->childControlWidth = group->childControlHeight = true;
+    auto* fitter = column->AddComponent<engine::ContentSizeFitter>();
+    fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto* label = engine::CreateUIObject("label", column->transform());
+    label->AddComponent<engine::Text>()->set_text("abcd");  // 28 wide, 14 high
+    engine::LuaState lua;
+    PublishWebLuaBindings(lua);
+    lua.SetGlobal("root", engine::Value(root->transform()));
+    lua.SetGlobal("column", engine::Value(column->transform()));
+    lua.SetGlobal("fitter", engine::Value(fitter));
+    auto v = lua.DoString(R"(
+        RequestUtils.Instance():ReBuildLayout(root)
+        local h = column.sizeDelta.y
+        fitter.horizontalFit = 1  -- the minimum size
+        local s = RequestUtils.GetContentSizeFitterPreferredSize(column, fitter)
+        return h, s.x, s.y
+    )");
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_DOUBLE_EQ(v[0].AsDouble(), 14) << "the child's column took its fitted height";
+    EXPECT_DOUBLE_EQ(v[1].AsDouble(), 0) << "a text has no minimum width";
+    EXPECT_DOUBLE_EQ(v[2].AsDouble(), 14);
+    auto* rect = dynamic_cast<engine::RectTransform*>(column->transform());
+    EXPECT_EQ(RequestUtils::GetContentSizeFitterPreferredSize(rect, nullptr).x, 28) << "no fitter: preferred sizes";
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include "platform/assets/Texture2D.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/core/Application.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/LayoutUtility.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/web/WebRequest.h"
 #include "services/codec/MD5.h"
 #include "services/config/ClientSettings.h"
@@ -152,6 +156,26 @@ int64_t RequestUtils::GetTimeStamp(bool bflag) {
     return static_cast<int64_t>(std::nearbyint(static_cast<double>(us) / (bflag ? 1e6 : 1e3)));
 }
 
+void RequestUtils::ReBuildLayout(engine::Transform* transform) {
+    if (!transform) return;
+    for (size_t i = 0; i < transform->childCount(); ++i)
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(dynamic_cast<engine::RectTransform*>(transform->GetChild(i)));
+}
+
+engine::Vector2 RequestUtils::GetContentSizeFitterPreferredSize(engine::RectTransform* rect,
+                                                                const engine::ContentSizeFitter* fitter) {
+    if (!rect) return {};
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    using Axis = engine::RectTransform::Axis;
+    using Fit = engine::ContentSizeFitter::FitMode;
+    auto size = [&](Axis axis, Fit mode) {
+        return mode == Fit::MinSize ? engine::LayoutUtility::GetMinSize(*rect, axis)
+                                    : engine::LayoutUtility::GetPreferredSize(*rect, axis);
+    };
+    return {size(Axis::Horizontal, fitter ? fitter->horizontalFit : Fit::PreferredSize),
+            size(Axis::Vertical, fitter ? fitter->verticalFit : Fit::PreferredSize)};
+}
+
 void RequestUtils::Clear() {
     StopAllCoroutines();
     // The stopped downloads will never answer: their URLs are not loading any more.
@@ -240,6 +264,30 @@ engine::Routine RequestUtils::DownloadImage(std::string url, DownloadEnd complet
     if (completion) completion(ok, std::move(texture), bytes);
 }
 
+engine::Routine RequestUtils::FetchPicture(std::string url, std::string path, PictureLoad& out) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) {
+        if (auto bytes = ReadBounded(path, kMaxImageBytes)) {
+            if ((out.texture = engine::Texture2D::Decode(*bytes, std::string(Http::UrlForLog(url))))) {
+                out.fromDisk = true;
+                co_return;
+            }
+        }
+    }
+    // Not on disk, or not readable there: the network.
+    co_await DownloadImage(url, [&out](bool, std::unique_ptr<engine::Texture2D> t, const std::vector<uint8_t>& b) {
+        out.texture = std::move(t);
+        out.bytes = b;
+    });
+}
+
+engine::Texture2D* RequestUtils::Keep(const std::string& url, const std::string& path, PictureLoad& got,
+                                      bool saveWhenKnown) {
+    auto [it, added] = imageDic.try_emplace(url, std::move(got.texture));
+    if (!got.fromDisk && (added || saveWhenKnown)) Save2LocalPath(path, it->second.get());
+    return it->second.get();
+}
+
 engine::Routine RequestUtils::LoadTexture(std::string url, engine::Ref<engine::Image> image, bool bUsePngSize,
                                           LoadEnd callback) {
     if (auto r = wxUrlReplaceDic.find(url); r != wxUrlReplaceDic.end()) url = r->second;
@@ -254,29 +302,13 @@ engine::Routine RequestUtils::LoadTexture(std::string url, engine::Ref<engine::I
     }
     _loadingcache[url].push_back({image, bUsePngSize, std::move(callback)});
     const std::string path = DownPath() + HashName(url);
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) {
-        if (auto bytes = ReadBounded(path, kMaxImageBytes)) {
-            if (auto tex = engine::Texture2D::Decode(*bytes, std::string(Http::UrlForLog(url)))) {
-                auto [it, added] = imageDic.try_emplace(url, std::move(tex));
-                _setLoadingBack(url, it->second.get());
-                co_return;
-            }
-        }
-    }
-    bool ok = false;
-    std::unique_ptr<engine::Texture2D> texture;
-    std::vector<uint8_t> bytes;
-    co_await DownloadImage(url, [&](bool success, std::unique_ptr<engine::Texture2D> t, const std::vector<uint8_t>& b) {
-        ok = success;
-        texture = std::move(t);
-        bytes = b;
-    });
-    if (!ok) {
+    PictureLoad got;
+    co_await FetchPicture(url, path, got);
+    if (!got.texture) {
         _setLoadingBack(url, nullptr);
         co_return;
     }
-    if (IsDefaultHead(url, bytes)) {
+    if (!got.fromDisk && IsDefaultHead(url, got.bytes)) {
         auto& replacement = wxUrlReplaceDic[url];
         if (replacement.empty()) replacement = PickReplacement();
         replacementUrls_[replacement] = true;
@@ -284,7 +316,7 @@ engine::Routine RequestUtils::LoadTexture(std::string url, engine::Ref<engine::I
         auto waiters = std::move(_loadingcache[url]);
         _loadingcache.erase(url);
         auto& shown = defaultPictures_[url];
-        shown = std::move(texture);
+        shown = std::move(got.texture);
         // The default picture shows at once; each waiter is answered by the hall picture.
         for (auto& w : waiters) {
             setImageWithTexture(w.image.get(), shown.get(), w.bUsePngSize);
@@ -292,9 +324,7 @@ engine::Routine RequestUtils::LoadTexture(std::string url, engine::Ref<engine::I
         }
         co_return;
     }
-    auto [it, added] = imageDic.try_emplace(url, std::move(texture));
-    if (added) Save2LocalPath(path, it->second.get());
-    _setLoadingBack(url, it->second.get());
+    _setLoadingBack(url, Keep(url, path, got, false));
 }
 
 engine::Routine RequestUtils::LoadTexture1(std::string url, LoadEnd1 callback) {
@@ -311,29 +341,10 @@ engine::Routine RequestUtils::LoadTexture1(std::string url, LoadEnd1 callback) {
     }
     _loadingcache[url].push_back({nullptr, false, std::move(answer)});
     const std::string path = DownPath() + HashName(url);
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) {
-        if (auto bytes = ReadBounded(path, kMaxImageBytes)) {
-            if (auto tex = engine::Texture2D::Decode(*bytes, std::string(Http::UrlForLog(url)))) {
-                auto [it, added] = imageDic.try_emplace(url, std::move(tex));
-                _setLoadingBack(url, it->second.get());
-                co_return;
-            }
-        }
-    }
-    bool ok = false;
-    std::unique_ptr<engine::Texture2D> texture;
-    co_await DownloadImage(url, [&](bool success, std::unique_ptr<engine::Texture2D> t, const std::vector<uint8_t>&) {
-        ok = success;
-        texture = std::move(t);
-    });
-    if (!ok) {
-        _setLoadingBack(url, nullptr);
-        co_return;
-    }
-    auto [it, added] = imageDic.try_emplace(url, std::move(texture));
-    Save2LocalPath(path, it->second.get());
-    _setLoadingBack(url, it->second.get());
+    PictureLoad got;
+    co_await FetchPicture(url, path, got);
+    // The texture-only road writes what it downloaded even when the URL was known.
+    _setLoadingBack(url, got.texture ? Keep(url, path, got, true) : nullptr);
 }
 
 // ---- JSON files ----

@@ -23,10 +23,15 @@
 #include "framework/core/MonoSingleton.h"
 #include "platform/core/Routine.h"
 
+#include "platform/core/Vector2.h"
+
 namespace engine {
+class ContentSizeFitter;
 class Image;
+class RectTransform;
 class Sprite;
 class Texture2D;
+class Transform;
 }  // namespace engine
 
 namespace services {
@@ -70,6 +75,12 @@ public:
     // "" for a refused name.
     std::string GetDwFilePath(const std::string& filename) const;
     static int64_t GetTimeStamp(bool bflag);
+    // Lays out each direct child's rect at once, in child order.
+    static void ReBuildLayout(engine::Transform* transform);
+    // Lays the rect out at once; its (width, height), each the minimum size on an axis the
+    // fitter fits to the minimum, else the preferred size.
+    static engine::Vector2 GetContentSizeFitterPreferredSize(engine::RectTransform* rect,
+                                                             const engine::ContentSizeFitter* fitter);
     void Clear();
     void LoadCDNCfg() {}
 
@@ -89,6 +100,16 @@ private:
     engine::Routine LoadTexture(std::string url, engine::Ref<engine::Image> image, bool bUsePngSize, LoadEnd callback);
     engine::Routine LoadTexture1(std::string url, LoadEnd1 callback);
     engine::Routine DownJsonFile(std::string url, std::string name, TextEnd callback);
+    // A URL's picture from the disk cache at path, else from the network (no texture: neither).
+    struct PictureLoad {
+        std::unique_ptr<engine::Texture2D> texture;
+        std::vector<uint8_t> bytes;  // as downloaded
+        bool fromDisk = false;
+    };
+    engine::Routine FetchPicture(std::string url, std::string path, PictureLoad& out);
+    // The memory cache's texture of the URL, the fetched one unless one was there; a download
+    // is written to the disk cache when it was new (or always, with saveWhenKnown).
+    engine::Texture2D* Keep(const std::string& url, const std::string& path, PictureLoad& got, bool saveWhenKnown);
     // Answers the URL's waiters (null texture: the load failed) and forgets the URL.
     void _setLoadingBack(const std::string& url, engine::Texture2D* texture);
     void setImageWithTexture(engine::Image* image, engine::Texture2D* texture, bool bUsePngSize);

@@ -3,42 +3,24 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "apps/client/FetchRoad.h"
-#include "apps/devserver/ContentServer.h"
-#include "platform/core/Application.h"
+#include "apps/client/tests/ServedContentTest.h"
 #include "services/codec/MD5.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Fault = devserver::ContentServer::Fault;
-
-class FetchRoadTest : public ::testing::Test {
+class FetchRoadTest : public client_test::ServedContentTest {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("gamehall-fetch-road-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "served");
+    FetchRoadTest() : ServedContentTest("gamehall-fetch-road") {}
+    void Serve() override {
         body_.assign(200000, 'x');
         for (size_t i = 0; i < body_.size(); ++i) body_[i] = static_cast<char>('a' + i % 23);
         std::ofstream(root_ / "served/file.bin", std::ios::binary) << body_;
-        engine::Application::SetPersistentDataPath((root_ / "data").string());
-        server_ = std::make_unique<devserver::ContentServer>((root_ / "served").string());
-        server_->Start();
-        options_.fast = true;
     }
-    void TearDown() override {
-        server_->Stop();
-        engine::Application::Reset();
-        fs::remove_all(root_);
-    }
-    fs::path root_;
     std::string body_;
-    std::unique_ptr<devserver::ContentServer> server_;
-    client::RunOptions options_;
 };
 
 TEST_F(FetchRoadTest, EndsInPlaceOrFailsWithExitOne) {
@@ -66,10 +48,17 @@ TEST_F(FetchRoadTest, EndsInPlaceOrFailsWithExitOne) {
     }
 }
 
-TEST_F(FetchRoadTest, TheSamplesArriveInTheDownloadFolder) {
-    EXPECT_EQ(client::RunFetchSamples(options_), 0);
-    EXPECT_TRUE(fs::exists(root_ / "data/Res/Download/sample.png"));
-    EXPECT_TRUE(fs::exists(root_ / "data/Res/Download/sample.zip"));
+// Each run fetches the samples anew, so the scripts hear of them also when an earlier run left
+// them in the download folder.
+TEST_F(FetchRoadTest, TheSamplesArriveAndUnpackOnEveryRun) {
+    for (const char* run : {"a first run", "a run after one that left the files"}) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(client::RunFetchSamples(options_), 0);
+        for (const char* file : {"sample.png", "sample.zip", "sample/sample.txt"})
+            EXPECT_TRUE(fs::is_regular_file(root_ / "data/Res/Download" / file)) << file;
+        std::ifstream in(root_ / "data/Res/Download/sample/sample.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "sample content\n");
+    }
 }
 
 }  // namespace

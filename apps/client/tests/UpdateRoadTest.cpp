@@ -3,36 +3,22 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "apps/client/Roads.h"
-#include "apps/devserver/ContentServer.h"
-#include "platform/core/Application.h"
+#include "apps/client/tests/ServedContentTest.h"
 #include "platform/packages/PackageBuilder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Fault = devserver::ContentServer::Fault;
-
-class UpdateRoadTest : public ::testing::Test {
+class UpdateRoadTest : public client_test::ServedContentTest {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("gamehall-update-road-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
+    UpdateRoadTest() : ServedContentTest("gamehall-update-road") {}
+    void Serve() override {
         const auto samples = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "share/gamehall/content/packages";
         std::string error;
         ASSERT_TRUE(engine::PackageBuilder::BuildAll(samples.string(), (root_ / "served").string(), nullptr, &error)) << error;
-        engine::Application::SetPersistentDataPath((root_ / "data").string());
-        server_ = std::make_unique<devserver::ContentServer>((root_ / "served").string());
-        server_->Start();
-        options_.fast = true;
-    }
-    void TearDown() override {
-        server_->Stop();
-        engine::Application::Reset();
-        fs::remove_all(root_);
     }
     // The first bundle of the served hall package.
     std::string BundleName() {
@@ -41,10 +27,6 @@ protected:
         return m ? m->bundles.front().name : "";
     }
     int Update() { return client::RunUpdateRoad(options_, client::UpdateOptions{server_->url()}); }
-
-    fs::path root_;
-    std::unique_ptr<devserver::ContentServer> server_;
-    client::RunOptions options_;
 };
 
 TEST_F(UpdateRoadTest, SecondUpdateAsksForTheVersionOnly) {
