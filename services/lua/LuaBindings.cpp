@@ -1,7 +1,5 @@
 #include "services/lua/LuaBindings.h"
 
-#include <lua.hpp>
-
 #include "framework/events/Notification.h"
 #include "framework/windows/BridgeUIBase.h"
 #include "framework/windows/LuaUIBase.h"
@@ -39,21 +37,6 @@ Callback LuaCallback(const LuaRef& fn) {
     if (!fn.isFunction()) throw std::invalid_argument("a function is needed");
     return Callback::WithIdentity(nullptr, fn.identity(), [fn](const Args& args) { fn.Call(args); });
 }
-// A Lua function called with a load handle, which reaches the script as a bound AssetHandle it
-// may keep, ask about and release; nil calls nothing.
-CommonInterfaceToLua::HandleCallback LuaHandleCallback(const LuaRef& fn) {
-    if (!fn) return nullptr;
-    if (!fn.isFunction()) throw std::invalid_argument("a function is needed");
-    return [fn](const std::shared_ptr<engine::AssetHandle>& handle) {
-        lua_State* L = fn.core()->state();
-        if (!L) throw engine::LuaError("lua: the state of the handler is closed");
-        engine::CheckStack(L, 2);
-        fn.Push(L);
-        engine::lua_detail::Stack<std::shared_ptr<engine::AssetHandle>>::Push(L, handle);
-        engine::LuaState::From(L)->PCall(1, 0);
-    };
-}
-
 // A Lua table owns its registrations as itself; anything else (nil) is no owner.
 Owner LuaOwner(const LuaRef& owner) {
     if (owner.isTable()) return Owner(owner.core());
@@ -227,10 +210,10 @@ void PublishApi(engine::LuaState& lua) {
         .Static("getSpriteAtlas", &C::getSpriteAtlas)
         .Static("LoadImageRes", &C::LoadImageRes)
         .Static("LoadSprite", &C::LoadSprite)
-        .Static("PreloadAssetBundle",
-                [](const std::string& path, LuaRef handler) { C::PreloadAssetBundle(path, LuaHandleCallback(handler)); })
-        .Static("LoadAssetBundle",
-                [](const std::string& path, LuaRef handler) { C::LoadAssetBundle(path, LuaHandleCallback(handler)); })
+        // The handler gets the load handle as a bound AssetHandle it may keep, ask about and
+        // release; nil calls nothing.
+        .Static("PreloadAssetBundle", &C::PreloadAssetBundle)
+        .Static("LoadAssetBundle", &C::LoadAssetBundle)
         .Static("CreateRenderTexture", &C::CreateRenderTexture)
         .Static("GetDownCountTags", &C::GetDownCountTags)
         .Static("DownTags", &C::DownTags)
