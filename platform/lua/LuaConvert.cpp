@@ -346,6 +346,17 @@ void LuaConvert<const char*>::Push(lua_State* L, const char* v) {
     else lua_pushnil(L);
 }
 
+std::optional<std::string> LuaConvert<std::optional<std::string>>::Get(lua_State* L, int i) {
+    if (lua_type(L, i) != LUA_TSTRING) return std::nullopt;
+    size_t n = 0;
+    const char* s = lua_tolstring(L, i, &n);
+    return std::string(s, n);
+}
+void LuaConvert<std::optional<std::string>>::Push(lua_State* L, const std::optional<std::string>& v) {
+    if (v) lua_pushlstring(L, v->data(), v->size());
+    else lua_pushnil(L);
+}
+
 Args LuaConvert<Args>::Get(lua_State* L, int i) {
     Args out;
     if (lua_isnoneornil(L, i)) return out;

@@ -11,7 +11,7 @@
 // reference.
 //
 // Typed conversions (LuaConvert<T>): bool, integers (range-checked), floating point, enums,
-// strings, Value, LuaRef, Args and vectors (sequences), std::optional (nil is none), callbacks
+// strings, Value, LuaRef, Args and vectors (sequences), optional texts, callbacks
 // (a Lua function given where C++ takes a std::function), bound classes (pointers and references
 // observe, values are copied into Lua-owned boxes, shared pointers keep the instance alive).
 //
@@ -125,8 +125,8 @@ template <>
 struct IsConverted<LuaRef> : std::true_type {};
 template <class E>
 struct IsConverted<std::vector<E>> : std::true_type {};
-template <class E>
-struct IsConverted<std::optional<E>> : std::true_type {};
+template <>
+struct IsConverted<std::optional<std::string>> : std::true_type {};
 template <class S>
 struct IsConverted<std::function<S>> : std::true_type {};
 template <class T>
@@ -222,17 +222,12 @@ struct LuaConvert<std::vector<E>, std::enable_if_t<!std::is_same_v<E, Value>>> {
         LuaConvert<Args>::Push(L, a);
     }
 };
-// nil (or nothing) is none; any other value must convert to E.
-template <class E>
-struct LuaConvert<std::optional<E>> {
-    static std::optional<E> Get(lua_State* L, int i) {
-        if (lua_detail::NilAt(L, i)) return std::nullopt;
-        return LuaConvert<E>::Get(L, i);
-    }
-    static void Push(lua_State* L, const std::optional<E>& v) {
-        if (v) LuaConvert<E>::Push(L, *v);
-        else PushValue(L, Value());
-    }
+// The optional texts scripts pass: only a Lua string is a text; nil, and any other value, is
+// none. Pushed back, none is nil.
+template <>
+struct LuaConvert<std::optional<std::string>> {
+    static std::optional<std::string> Get(lua_State* L, int i);
+    static void Push(lua_State* L, const std::optional<std::string>& v);
 };
 
 // Calls fn with typed arguments, each pushed by its own conversion, and returns the results.
@@ -337,6 +332,16 @@ Args CallLua(const LuaRef& fn, const A&... a) {
         throw;
     }
     return lua_detail::FinishCall(L, base, static_cast<int>(sizeof...(A)));
+}
+
+// A script function as a C++ callback that may outlive the scripts: it calls fn with typed
+// arguments while fn's state is open and fn is a function, and does nothing otherwise (nil
+// included).
+template <class... A>
+std::function<void(A...)> LuaCallbackIfAlive(LuaRef fn) {
+    return [fn = std::move(fn)](A... a) {
+        if (fn.alive() && fn.isFunction()) CallLua<lua_detail::Bare<A>...>(fn, a...);
+    };
 }
 
 }  // namespace engine
