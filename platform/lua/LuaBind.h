@@ -22,6 +22,9 @@
 // Errors: a C++ exception thrown by a bound function becomes a Lua error with its text, raised
 // only after the C++ frames of the call are gone. Wrong argument counts or kinds are Lua errors
 // naming the function and the argument.
+//
+// Arguments and results convert through LuaConvert<T> (LuaConvert.h); a type of one's own gets
+// a LuaConvert specialisation there, not a conversion in its bindings.
 #include <cstdint>
 #include <functional>
 #include <memory>
