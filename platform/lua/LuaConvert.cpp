@@ -299,7 +299,7 @@ int BeginCall(lua_State* L, const LuaRef& fn, int nargs) {
     CheckStack(L, nargs + 4);
     // The handler goes below the function, so nothing needs moving around the call.
     lua_pushcfunction(L, &TracebackHandler);
-    fn.Push(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, fn.core()->ref());  // L is fn's own state (CallableState)
     return base;
 }
 

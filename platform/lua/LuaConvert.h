@@ -314,7 +314,8 @@ struct LuaConvert<lua_detail::Owned<T>> {
 namespace lua_detail {
 // The state of a live reference on its own thread; throws LuaError otherwise.
 lua_State* CallableState(const LuaRef& fn);
-// Pushes the function of fn with the traceback handler below it; answers the stack base.
+// Pushes the function of fn (L being its own state, from CallableState) with the traceback
+// handler below it; answers the stack base.
 int BeginCall(lua_State* L, const LuaRef& fn, int nargs);
 // Runs the call begun at base with nargs arguments pushed; collects its results.
 Args FinishCall(lua_State* L, int base, int nargs);
