@@ -2,7 +2,7 @@
 
 #include "apps/client/RunOptions.h"
 #include "framework/events/Notification.h"
-#include "mahjong/hall/HallBindings.h"
+#include "mahjong/hall/HallLuaBindings.h"
 #include "mahjong/hall/flow/GameManager.h"
 #include "mahjong/hall/flow/HallHost.h"
 #include "mahjong/hall/flow/MJDataManager.h"

@@ -1,36 +1,12 @@
 #include "framework/windows/BridgeUIBase.h"
 
-#include <lua.hpp>
 #include <stdexcept>
 
 #include "framework/events/Notification.h"
 #include "framework/hooks/WindowScriptsHook.h"
 #include "platform/core/Time.h"
-#include "platform/lua/LuaStack.h"
 
 namespace framework {
-
-namespace {
-
-// table[name] as the scripts read it: an instance table finds its class's functions through
-// its metatable. Protected, since an __index may fail.
-engine::LuaRef Field(const engine::LuaRef& table, const std::string& name) {
-    lua_State* L = table.core()->state();
-    engine::CheckStack(L, 4);
-    const int top = lua_gettop(L);
-    lua_pushcfunction(L, [](lua_State* S) {
-        lua_gettable(S, 1);
-        return 1;
-    });
-    table.Push(L);
-    lua_pushlstring(L, name.data(), name.size());
-    engine::ProtectedCall(L, 2, 1);
-    engine::LuaRef fn = engine::LuaRef::FromStack(L, -1);
-    lua_settop(L, top);
-    return fn;
-}
-
-}  // namespace
 
 void BridgeUIBase::Bind(engine::LuaRef table, const std::string& luaClass) {
     table_ = std::move(table);
@@ -49,7 +25,8 @@ void BridgeUIBase::Bind(const std::string& luaClass, const std::string& serializ
 void BridgeUIBase::LazyCall(const std::string& name, const engine::Args& args) {
     // A window that outlives the scripts' state (destroyed after a restart) has nothing to call.
     if (!table_ || !table_.alive()) return;
-    engine::LuaRef fn = Field(table_, name);
+    // An instance table finds its class's functions through its metatable.
+    engine::LuaRef fn = table_.Index(name);
     if (!fn.isFunction()) return;
     engine::Args full;
     full.reserve(args.size() + 1);

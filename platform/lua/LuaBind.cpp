@@ -2,32 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <new>
 
 #include <lua.hpp>
 
-#include "platform/lua/LuaError.h"
 #include "platform/lua/LuaState.h"
 
 namespace engine {
 
 lua_State* LuaStateOf(LuaState& lua) { return lua.L(); }
-
-namespace lua_detail {
-
-lua_State* BeginCall(const LuaRef& fn, int nargs) {
-    lua_State* L = fn.core() ? fn.core()->state() : nullptr;
-    if (!L) throw LuaError("lua: the state of the function is closed");
-    CheckStack(L, nargs + 1);
-    fn.Push(L);
-    return L;
-}
-
-void EndCall(lua_State* L, int nargs) { LuaState::From(L)->PCall(nargs, 0); }
-
-}  // namespace lua_detail
 
 namespace lua_detail {
 
@@ -39,33 +21,7 @@ struct OverloadSet {
 };
 
 constexpr const char* kOverloadsMeta = "engine.overloads";
-constexpr const char* kBoxMeta = "engine.box";
 constexpr const char* kClassCall = "engine.classcall";
-// What getmetatable answers for our userdata and class tables: scripts never reach the
-// metatables themselves, so they can neither call a finaliser nor change a method table.
-constexpr const char* kLocked = "locked";
-// The key that marks a box metatable: a light userdata, which no script can make.
-const char kBoxKey = 0;
-
-std::mutex& RegistryLock() {
-    static std::mutex m;
-    return m;
-}
-std::map<std::string, const ClassInfo*, std::less<>>& TypeNames() {
-    static std::map<std::string, const ClassInfo*, std::less<>> names;
-    return names;
-}
-
-ClassInfo& ObjectInfo() {
-    static ClassInfo& info = [] () -> ClassInfo& {
-        auto& i = InfoOf<Object>();
-        i.name = "Object";
-        i.toObject = [](void* p) { return static_cast<Object*>(p); };
-        i.fromObject = [](Object* o) -> void* { return o; };
-        return i;
-    }();
-    return info;
-}
 
 // Runs the chosen invoker; on an exception copies its text into msg and answers -1. Every C++
 // object of the call lives and dies inside this function.
@@ -109,36 +65,6 @@ int GcOverloads(lua_State* L) {
     return 0;
 }
 
-// Runs once per box: the box is emptied, never destroyed in place, so a repeated call (or one
-// on a foreign userdata) finds nothing to free.
-int GcBox(lua_State* L) {
-    Box* b = ToBox(L, 1);
-    if (!b || !b->info) return 0;
-    if (b->owned && b->ptr && b->info->destroy) b->info->destroy(b->ptr);
-    b->ptr = nullptr;
-    b->info = nullptr;
-    b->owned = false;
-    b->life.reset();
-    b->keep.reset();
-    return 0;
-}
-
-int BoxToString(lua_State* L) {
-    Box* b = ToBox(L, 1);
-    if (!b || !b->info) lua_pushliteral(L, "(finalised object)");
-    else if (b->life && !b->life->object.load()) lua_pushfstring(L, "%s (destroyed)", b->info->name.c_str());
-    else if (b->info->toObject) lua_pushfstring(L, "%s (%s)", b->info->toObject(b->ptr)->name().c_str(), b->info->name.c_str());
-    else lua_pushfstring(L, "%s: %p", b->info->name.c_str(), b->ptr);
-    return 1;
-}
-
-int BoxEq(lua_State* L) {
-    Box* a = ToBox(L, 1);
-    Box* b = ToBox(L, 2);
-    lua_pushboolean(L, a && b && a->ptr == b->ptr);
-    return 1;
-}
-
 // The overload set of a bound callable at idx, or null.
 OverloadSet* SetAt(lua_State* L, int idx) {
     if (lua_tocfunction(L, idx) != &Dispatch) return nullptr;
@@ -155,34 +81,13 @@ void PushOverloadsWith(lua_State* L, std::string name, std::vector<Invoker> invo
     if (luaL_newmetatable(L, kOverloadsMeta)) {
         lua_pushcfunction(L, &GcOverloads);
         lua_setfield(L, -2, "__gc");
-        lua_pushstring(L, kLocked);
+        lua_pushstring(L, kLockedMetatable);
         lua_setfield(L, -2, "__metatable");
     }
     *slot = new OverloadSet{std::move(name), std::move(invokers)};
     lua_setmetatable(L, -2);
     if (upvalues > 0) lua_insert(L, -1 - upvalues);  // the set becomes upvalue 1
     lua_pushcclosure(L, &Dispatch, 1 + upvalues);
-}
-
-void SetBoxMetaFields(lua_State* L) {
-    lua_pushcfunction(L, &GcBox);
-    lua_setfield(L, -2, "__gc");
-    lua_pushcfunction(L, &BoxToString);
-    lua_setfield(L, -2, "__tostring");
-    lua_pushcfunction(L, &BoxEq);
-    lua_setfield(L, -2, "__eq");
-    lua_pushstring(L, kLocked);
-    lua_setfield(L, -2, "__metatable");
-    lua_pushboolean(L, 1);
-    lua_rawsetp(L, -2, &kBoxKey);
-}
-
-void PushClassMetatable(lua_State* L, const ClassInfo& info) {
-    std::string key = "engine.class:" + info.name;
-    lua_getfield(L, LUA_REGISTRYINDEX, key.c_str());
-    if (lua_istable(L, -1)) return;
-    lua_pop(L, 1);
-    if (luaL_newmetatable(L, kBoxMeta)) SetBoxMetaFields(L);
 }
 
 // A dotted path of tables under the globals, made where missing; leaves the last one pushed.
@@ -213,91 +118,21 @@ LuaRef PopRef(lua_State* L) {
     return r;
 }
 
-}  // namespace
-
-const ClassInfo* FindByTypeName(std::string_view typeName) {
-    std::lock_guard lock(RegistryLock());
-    auto& names = TypeNames();
-    auto it = names.find(typeName);
-    return it == names.end() ? nullptr : it->second;
-}
-
-void RegisterTypeName(std::string_view typeName, const ClassInfo* info) {
-    std::lock_guard lock(RegistryLock());
-    TypeNames()[std::string(typeName)] = info;
-}
-
-void PushOverloads(lua_State* L, std::string name, std::vector<Invoker> invokers) {
-    PushOverloadsWith(L, std::move(name), std::move(invokers), 0);
-}
-
-[[noreturn]] void ArgError(lua_State* L, int idx, const char* expected) {
-    throw std::invalid_argument("bad argument #" + std::to_string(idx) + " (" + expected + " expected, got " +
-                                TypeNameAt(L, idx) + ")");
-}
-
-Box* ToBox(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(Box) || !lua_getmetatable(L, idx))
-        return nullptr;
-    lua_rawgetp(L, -1, &kBoxKey);
-    const bool isBox = lua_toboolean(L, -1);
-    lua_pop(L, 2);
-    return isBox ? static_cast<Box*>(lua_touserdata(L, idx)) : nullptr;
-}
-
-void* BoxPointer(const Box& box, const ClassInfo& info) {
-    if (box.life && !box.life->object.load()) return nullptr;
-    if (box.info == &info) return box.ptr;
-    if (info.fromObject && box.info && box.info->toObject) return info.fromObject(box.info->toObject(box.ptr));
-    return nullptr;
-}
-
-void PushBox(lua_State* L, void* ptr, const ClassInfo& info, bool owned, std::shared_ptr<detail::Life> life,
-             std::shared_ptr<const void> keep) {
-    CheckStack(L, 4);
-    void* mem = lua_newuserdatauv(L, sizeof(Box), 0);
-    new (mem) Box{ptr, &info, std::move(life), owned, std::move(keep)};
-    PushClassMetatable(L, info);
-    lua_setmetatable(L, -2);
-}
-
-void PushObject(lua_State* L, Object* o) {
-    if (!o || o->destroyed()) {
-        lua_pushnil(L);
-        return;
-    }
-    const ClassInfo* info = FindByTypeName(o->GetTypeName());
-    void* p = info ? info->fromObject(o) : nullptr;
-    if (!p) {
-        info = &ObjectInfo();
-        p = o;
-    }
-    PushBox(L, p, *info, false, o->life());
-}
-
-ClassTables OpenClass(LuaState& lua, const std::string& name, const ClassInfo& info) {
-    lua_State* L = lua.L();
-    CheckStack(L, 8);
-    ClassTables t;
-    // Instance metatable, kept in the registry under the class's name.
-    const std::string key = "engine.class:" + info.name;
-    lua_getfield(L, LUA_REGISTRYINDEX, key.c_str());
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        SetBoxMetaFields(L);
-        lua_pushstring(L, info.name.c_str());
-        lua_setfield(L, -2, "__name");
-        lua_newtable(L);  // methods
-        lua_newtable(L);  // getters
-        lua_newtable(L);  // setters
-        lua_setfield(L, -4, "__setters");
-        lua_setfield(L, -3, "__getters");
-        lua_setfield(L, -2, "__methods");
-        lua_getfield(L, -1, "__methods");
-        lua_getfield(L, -2, "__getters");
-        PushOverloadsWith(L, info.name + ".__index",
-                          {Invoker{-1, [](lua_State* S) {
+// Fills the metatable at the top with a getter and a setter table (under gettersKey and
+// settersKey) and the __index and __newindex that call them. Instance metatables (self first)
+// look in their "__methods" before the getters, read nil for keys that are not text and refuse
+// writes of unknown fields; a class table (no self) keeps unknown writes as its own fields.
+void SetAccessors(lua_State* L, const std::string& name, const char* gettersKey, const char* settersKey, bool instance) {
+    const int mt = lua_gettop(L);
+    lua_newtable(L);
+    lua_setfield(L, mt, gettersKey);
+    lua_newtable(L);
+    lua_setfield(L, mt, settersKey);
+    if (instance) lua_getfield(L, mt, "__methods");
+    lua_getfield(L, mt, gettersKey);
+    PushOverloadsWith(L, name + ".__index",
+                      {Invoker{-1, [instance](lua_State* S) {
+                           if (instance) {
                                if (lua_type(S, 2) != LUA_TSTRING) {
                                    lua_pushnil(S);
                                    return 1;
@@ -306,83 +141,83 @@ ClassTables OpenClass(LuaState& lua, const std::string& name, const ClassInfo& i
                                lua_rawget(S, lua_upvalueindex(2));
                                if (!lua_isnil(S, -1)) return 1;
                                lua_pop(S, 1);
-                               lua_pushvalue(S, 2);
-                               lua_rawget(S, lua_upvalueindex(3));
-                               if (OverloadSet* g = SetAt(S, -1)) {
-                                   lua_settop(S, 1);
-                                   return g->list.front().fn(S);
+                           }
+                           lua_pushvalue(S, 2);
+                           lua_rawget(S, lua_upvalueindex(instance ? 3 : 2));
+                           if (OverloadSet* g = SetAt(S, -1)) {
+                               lua_settop(S, instance ? 1 : 0);  // a getter takes self, a static one nothing
+                               return g->list.front().fn(S);
+                           }
+                           lua_pushnil(S);
+                           return 1;
+                       }}},
+                      instance ? 2 : 1);
+    lua_setfield(L, mt, "__index");
+    lua_getfield(L, mt, settersKey);
+    PushOverloadsWith(L, name + ".__newindex",
+                      {Invoker{-1, [instance](lua_State* S) {
+                           lua_pushvalue(S, 2);
+                           lua_rawget(S, lua_upvalueindex(2));
+                           OverloadSet* s = SetAt(S, -1);
+                           lua_settop(S, 3);
+                           if (!s) {
+                               if (!instance) {
+                                   lua_rawset(S, 1);
+                                   return 0;
                                }
-                               lua_pushnil(S);
-                               return 1;
-                           }}},
-                          2);
-        lua_setfield(L, -2, "__index");
-        lua_getfield(L, -1, "__setters");
-        PushOverloadsWith(L, info.name + ".__newindex",
-                          {Invoker{-1, [](lua_State* S) {
-                               lua_pushvalue(S, 2);
-                               lua_rawget(S, lua_upvalueindex(2));
-                               OverloadSet* s = SetAt(S, -1);
-                               if (!s) {
-                                   const char* k = lua_tostring(S, 2);
-                                   throw std::invalid_argument(std::string("no writable field '") + (k ? k : "?") + "'");
-                               }
-                               lua_settop(S, 3);
-                               lua_remove(S, 2);
-                               return s->list.front().fn(S);
-                           }}},
-                          1);
-        lua_setfield(L, -2, "__newindex");
+                               const char* k = lua_tostring(S, 2);
+                               throw std::invalid_argument(std::string("no writable field '") + (k ? k : "?") + "'");
+                           }
+                           // A setter takes (self, value), a static one the value alone.
+                           lua_remove(S, 2);
+                           if (!instance) lua_remove(S, 1);
+                           return s->list.front().fn(S);
+                       }}},
+                      1);
+    lua_setfield(L, mt, "__newindex");
+}
+
+// The field key of the table at the top, as a reference.
+LuaRef FieldRef(lua_State* L, const char* key) {
+    lua_getfield(L, -1, key);
+    return PopRef(L);
+}
+
+}  // namespace
+
+void PushOverloads(lua_State* L, std::string name, std::vector<Invoker> invokers) {
+    PushOverloadsWith(L, std::move(name), std::move(invokers), 0);
+}
+
+ClassTables OpenClass(LuaState& lua, const std::string& name, const ClassInfo& info) {
+    lua_State* L = lua.L();
+    CheckStack(L, 8);
+    ClassTables t;
+    // Instance metatable, kept in the registry under the class's name.
+    const std::string key = ClassMetatableKey(info);
+    lua_getfield(L, LUA_REGISTRYINDEX, key.c_str());
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        SetBoxMetaFields(L);
+        lua_pushstring(L, info.name.c_str());
+        lua_setfield(L, -2, "__name");
+        lua_newtable(L);
+        lua_setfield(L, -2, "__methods");
+        SetAccessors(L, info.name, "__getters", "__setters", true);
         lua_pushvalue(L, -1);
         lua_setfield(L, LUA_REGISTRYINDEX, key.c_str());
     }
-    lua_getfield(L, -1, "__methods");
-    t.methods = PopRef(L);
-    lua_getfield(L, -1, "__getters");
-    t.getters = PopRef(L);
-    lua_getfield(L, -1, "__setters");
-    t.setters = PopRef(L);
+    t.methods = FieldRef(L, "__methods");
+    t.getters = FieldRef(L, "__getters");
+    t.setters = FieldRef(L, "__setters");
     t.metatable = PopRef(L);
 
     // The class table under its global name, with static accessors in its metatable.
     PushTablePath(L, name);
     if (!lua_getmetatable(L, -1)) {
         lua_newtable(L);
-        lua_newtable(L);
-        lua_setfield(L, -2, "__sgetters");
-        lua_newtable(L);
-        lua_setfield(L, -2, "__ssetters");
-        lua_getfield(L, -1, "__sgetters");
-        PushOverloadsWith(L, name + ".__index",
-                          {Invoker{-1, [](lua_State* S) {
-                               lua_pushvalue(S, 2);
-                               lua_rawget(S, lua_upvalueindex(2));
-                               if (OverloadSet* g = SetAt(S, -1)) {
-                                   lua_settop(S, 0);
-                                   return g->list.front().fn(S);
-                               }
-                               lua_pushnil(S);
-                               return 1;
-                           }}},
-                          1);
-        lua_setfield(L, -2, "__index");
-        lua_getfield(L, -1, "__ssetters");
-        PushOverloadsWith(L, name + ".__newindex",
-                          {Invoker{-1, [](lua_State* S) {
-                               lua_pushvalue(S, 2);
-                               lua_rawget(S, lua_upvalueindex(2));
-                               if (OverloadSet* s = SetAt(S, -1)) {
-                                   lua_settop(S, 3);
-                                   lua_remove(S, 1);
-                                   lua_remove(S, 1);
-                                   return s->list.front().fn(S);
-                               }
-                               lua_settop(S, 3);
-                               lua_rawset(S, 1);
-                               return 0;
-                           }}},
-                          1);
-        lua_setfield(L, -2, "__newindex");
+        SetAccessors(L, name, "__sgetters", "__ssetters", false);
         lua_getfield(L, LUA_REGISTRYINDEX, kClassCall);
         if (!lua_isfunction(L, -1)) {
             lua_pop(L, 1);
@@ -393,15 +228,13 @@ ClassTables OpenClass(LuaState& lua, const std::string& name, const ClassInfo& i
             lua_setfield(L, LUA_REGISTRYINDEX, kClassCall);
         }
         lua_setfield(L, -2, "__call");
-        lua_pushstring(L, kLocked);
+        lua_pushstring(L, kLockedMetatable);
         lua_setfield(L, -2, "__metatable");
         lua_setmetatable(L, -2);
         lua_getmetatable(L, -1);
     }
-    lua_getfield(L, -1, "__sgetters");
-    t.staticGetters = PopRef(L);
-    lua_getfield(L, -1, "__ssetters");
-    t.staticSetters = PopRef(L);
+    t.staticGetters = FieldRef(L, "__sgetters");
+    t.staticSetters = FieldRef(L, "__ssetters");
     lua_pop(L, 1);
     t.table = PopRef(L);
     return t;
@@ -432,74 +265,6 @@ void SetGlobalFunction(LuaState& lua, const std::string& dottedName, std::vector
     LuaRef table = PopRef(L);
     SetOverloads(L, table, dot == std::string::npos ? dottedName : dottedName.substr(dot + 1), std::move(invokers));
 }
-
-bool Stack<bool>::Get(lua_State* L, int i) {
-    if (!lua_isboolean(L, i) && !lua_isnoneornil(L, i)) ArgError(L, i, "boolean");
-    return lua_toboolean(L, i) != 0;
-}
-void Stack<bool>::Push(lua_State* L, bool v) { lua_pushboolean(L, v); }
-
-int64_t IntegerAt(lua_State* L, int i) {
-    int isnum = 0;
-    const lua_Integer v = lua_tointegerx(L, i, &isnum);
-    if (!isnum || lua_type(L, i) == LUA_TSTRING) ArgError(L, i, "integer");
-    return v;
-}
-double NumberAt(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TNUMBER) ArgError(L, i, "number");
-    return lua_tonumber(L, i);
-}
-
-std::string Stack<std::string>::Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TSTRING && lua_type(L, i) != LUA_TNUMBER) ArgError(L, i, "string");
-    size_t n = 0;
-    const char* s = lua_tolstring(L, i, &n);
-    return std::string(s, n);
-}
-void Stack<std::string>::Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
-std::string_view Stack<std::string_view>::Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TSTRING) ArgError(L, i, "string");
-    size_t n = 0;
-    const char* s = lua_tolstring(L, i, &n);
-    return std::string_view(s, n);
-}
-void Stack<std::string_view>::Push(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
-const char* Stack<const char*>::Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TSTRING) ArgError(L, i, "string");
-    return lua_tostring(L, i);
-}
-void Stack<const char*>::Push(lua_State* L, const char* v) {
-    if (v) lua_pushstring(L, v);
-    else lua_pushnil(L);
-}
-
-Args Stack<Args>::Get(lua_State* L, int i) {
-    Args out;
-    if (lua_isnoneornil(L, i)) return out;
-    if (!lua_istable(L, i)) ArgError(L, i, "table");
-    const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
-    CheckStack(L, 2);
-    for (lua_Integer k = 1; k <= n; ++k) {
-        lua_rawgeti(L, i, k);
-        out.push_back(ToValue(L, -1));
-        lua_pop(L, 1);
-    }
-    return out;
-}
-void Stack<Args>::Push(lua_State* L, const Args& v) {
-    CheckStack(L, 3);
-    lua_createtable(L, static_cast<int>(v.size()), 0);
-    lua_Integer k = 1;
-    for (auto& e : v) {
-        PushValue(L, e);
-        lua_rawseti(L, -2, k++);
-    }
-}
-
-int ArgCount(lua_State* L) { return lua_gettop(L); }
-
-void PopOne(lua_State* L) { lua_pop(L, 1); }
-bool NilAt(lua_State* L, int i) { return lua_isnoneornil(L, i); }
 
 }  // namespace lua_detail
 }  // namespace engine

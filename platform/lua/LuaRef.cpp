@@ -4,7 +4,7 @@
 
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaLife.h"
-#include "platform/lua/LuaStack.h"
+#include "platform/lua/LuaConvert.h"
 #include "platform/lua/LuaState.h"
 
 namespace engine {
@@ -66,23 +66,15 @@ void LuaRef::Push(lua_State* L) const {
 
 Args LuaRef::Call(const Args& args) const {
     lua_State* L = StateOrThrow("call");
-    core_->life()->DrainPending();
-    const int base = lua_gettop(L);
-    CheckStack(L, static_cast<int>(args.size()) + 4);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, core_->ref());
+    const int nargs = static_cast<int>(args.size());
+    const int base = lua_detail::BeginCall(L, *this, nargs);
     try {
-        PushArgs(L, args);
+        PushArgsInRoom(L, args);
     } catch (...) {
         lua_settop(L, base);
         throw;
     }
-    ProtectedCall(L, static_cast<int>(args.size()), LUA_MULTRET);
-    const int top = lua_gettop(L);
-    Args out;
-    out.reserve(static_cast<size_t>(top - base));
-    for (int i = base + 1; i <= top; ++i) out.push_back(engine::ToValue(L, i));
-    lua_settop(L, base);
-    return out;
+    return lua_detail::FinishCall(L, base, nargs);
 }
 
 void LuaRef::CallDiscarding(std::string_view first, const Args& args) const {
@@ -127,6 +119,53 @@ Value LuaRef::GetValue(std::string_view key) const {
     Value v = engine::ToValue(L, -1);
     lua_pop(L, 2);
     return v;
+}
+
+Value LuaRef::ItemValue(int64_t index) const {
+    lua_State* L = StateOrThrow("element read");
+    if (!isTable()) throw LuaError("lua: element read of a " + core_->ToString() + " value");
+    CheckStack(L, 2);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core_->ref());
+    lua_rawgeti(L, -1, static_cast<lua_Integer>(index));
+    Value v = engine::ToValue(L, -1);
+    lua_pop(L, 2);
+    return v;
+}
+
+LuaRef LuaRef::Index(std::string_view key) const {
+    lua_State* L = StateOrThrow("index");
+    CheckStack(L, 4);
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, [](lua_State* S) {
+        lua_gettable(S, 1);
+        return 1;
+    });
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core_->ref());
+    lua_pushlstring(L, key.data(), key.size());
+    ProtectedCall(L, 2, 1);
+    LuaRef r = FromStack(L, -1);
+    lua_settop(L, top);
+    return r;
+}
+
+void LuaRef::ForEach(const std::function<void(const Value& key, const Value& value)>& visit) const {
+    lua_State* L = StateOrThrow("walk");
+    if (!isTable()) throw LuaError("lua: walk of a " + core_->ToString() + " value");
+    CheckStack(L, 4);
+    const int base = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core_->ref());
+    lua_pushnil(L);
+    try {
+        while (lua_next(L, base + 1) != 0) {
+            // The key stays on the stack for the next step; reading it converts nothing in place.
+            visit(engine::ToValue(L, -2), engine::ToValue(L, -1));
+            lua_pop(L, 1);
+        }
+    } catch (...) {
+        lua_settop(L, base);
+        throw;
+    }
+    lua_settop(L, base);
 }
 
 void LuaRef::Set(std::string_view key, const Value& value) const {

@@ -7,6 +7,8 @@
 // References may be dropped on any thread (a bus callback copied by the socket's receive thread
 // can be the last holder): a release off the state's thread is queued and done by the state's
 // own thread at its next call.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +72,15 @@ public:
     LuaRef Get(std::string_view key) const;
     // A field of a table (raw read), as a value.
     Value GetValue(std::string_view key) const;
+    // An element of a sequence (raw read), as a value.
+    Value ItemValue(int64_t index) const;
     void Set(std::string_view key, const Value& value) const;
+    // value[key] as the scripts read it, metatables included (an instance table finds its
+    // class's functions); empty when absent. Protected: an __index that fails throws LuaError.
+    LuaRef Index(std::string_view key) const;
+    // Visits every key and value of a table (raw, in no stated order). The table must not gain
+    // keys during the walk; an exception from visit ends it and reaches the caller.
+    void ForEach(const std::function<void(const Value& key, const Value& value)>& visit) const;
 
     // Pushes the value onto L's stack; nil when empty. Throws LuaError when the state is closed
     // or L belongs to another state.
@@ -83,8 +93,11 @@ public:
     void reset() { core_.reset(); }
     friend bool operator==(const LuaRef& a, const LuaRef& b) { return a.identity() == b.identity(); }
 
-private:
+    // The open state on its own thread, for what the binding layer does through the reference;
+    // throws LuaError naming what otherwise.
     lua_State* StateOrThrow(const char* what) const;
+
+private:
     // Pushes the table and its field key (raw read); the caller pops both.
     lua_State* PushField(std::string_view key) const;
     std::shared_ptr<LuaRefCore> core_;

@@ -6,7 +6,6 @@
 #include "platform/lua/LuaBind.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaLife.h"
-#include "platform/lua/LuaStack.h"
 #include "platform/lua/LuaState.h"
 
 namespace engine {
@@ -63,9 +62,7 @@ void OpenLuaRoutines(LuaState& lua) {
     lua_detail::SetGlobalFunction(lua, "StartCoroutine",
                                   {lua_detail::Invoker{-1, [state](lua_State* L) {
                                       LuaRef fn = LuaRef::FromStack(L, 1);
-                                      Args args;
-                                      for (int i = 2; i <= lua_gettop(L); ++i) args.push_back(ToValue(L, i));
-                                      const Coroutine c = StartLuaRoutine(*state, fn, args);
+                                      const Coroutine c = StartLuaRoutine(*state, fn, ValuesFrom(L, 2));
                                       if (c) lua_pushinteger(L, static_cast<lua_Integer>(c.id()));
                                       else lua_pushnil(L);
                                       return 1;

@@ -1,26 +1,12 @@
 #pragma once
-// Moving values between C++ and a Lua stack.
+// Stack room and protected calls on a Lua stack. Values move through LuaConvert.h.
 //
-// engine::Value both ways: nil, booleans, integers (Int and UInt; a UInt beyond the int64 range
-// goes as a float), Double and Float as numbers, strings, bytes (as Lua strings), JSON (objects
-// as tables, arrays as sequences from 1, null as nil), engine objects (as the bound class of
-// their type, nil once destroyed), script references, and callables (as Lua functions). Back
-// from Lua: integers as Int, other numbers as Double, strings as String, engine objects as
-// object references, and every other value (tables, functions, other userdata) as a script
-// reference.
-//
-// These functions never raise a Lua error; a value that cannot be moved throws a C++ exception.
-#include "platform/core/Value.h"
+// These functions never raise a Lua error; a failure throws a C++ exception.
 
 struct lua_State;
 
 namespace engine {
 
-void PushValue(lua_State* L, const Value& v);
-void PushArgs(lua_State* L, const Args& args);
-// PushArgs for a caller that made room for one slot per argument already.
-void PushArgsInRoom(lua_State* L, const Args& args);
-Value ToValue(lua_State* L, int idx);
 // Ensures room for n more values; throws when the stack cannot grow.
 void CheckStack(lua_State* L, int n);
 // Protected call of the function below nargs arguments, with a traceback on error; leaves

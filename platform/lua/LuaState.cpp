@@ -12,7 +12,7 @@
 #include "platform/core/MonoBehaviour.h"
 #include "platform/lua/LuaError.h"
 #include "platform/lua/LuaLife.h"
-#include "platform/lua/LuaStack.h"
+#include "platform/lua/LuaConvert.h"
 
 namespace engine {
 
@@ -281,6 +281,13 @@ void LuaState::Collect() {
 
 LuaRef LuaState::NewTable() {
     lua_newtable(L_);
+    LuaRef t = LuaRef::FromStack(L_, -1);
+    lua_pop(L_, 1);
+    return t;
+}
+
+LuaRef LuaState::NewArray(const Args& items) {
+    LuaConvert<Args>::Push(L_, items);
     LuaRef t = LuaRef::FromStack(L_, -1);
     lua_pop(L_, 1);
     return t;

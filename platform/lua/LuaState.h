@@ -53,6 +53,8 @@ public:
     void Collect();
     // A new empty table.
     LuaRef NewTable();
+    // A new sequence of the items, from 1 (a nil item leaves a hole).
+    LuaRef NewArray(const Args& items);
 
     // The component that runs this state's routines (Lua "StartCoroutine"); observed.
     void SetRoutineHost(MonoBehaviour* host);

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
@@ -93,6 +96,8 @@ TEST_F(LuaBindingTest, ClassesConstructorsOverloadsFieldsAndStatics) {
         {"Counter.mode = 'fast'; return Counter.mode", "fast"},
         {"return Counter.created", 0},
         {"return Counter.New().missing", nullptr},
+        {"return Counter.New()[1]", nullptr},
+        {"Counter.extra = 5; return Counter.extra", 5},  // a class table keeps fields scripts add
     };
     for (const auto& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
     EXPECT_EQ(Counter::mode, "fast");
@@ -177,6 +182,109 @@ TEST_F(LuaBindingTest, ValuesBothWays) {
     EXPECT_EQ(Eval("return Kind(T)"), static_cast<int>(Value::Kind::Script));
     EXPECT_EQ(Eval("return Kind(1)"), static_cast<int>(Value::Kind::Int));
     EXPECT_EQ(Eval("return Kind(1.5)"), static_cast<int>(Value::Kind::Double));
+}
+
+TEST_F(LuaBindingTest, TypedArgumentsResultsAndCallbacks) {
+    BindCounter(lua);
+    LuaFunction(lua, "Opt", [](std::optional<std::string> s) { return s ? "text:" + *s : std::string("none"); });
+    LuaFunction(lua, "MaybeText", [](bool on) { return on ? std::optional<std::string>("on") : std::nullopt; });
+    LuaFunction(lua, "Sum", [](std::vector<int> v) {
+        int sum = 0;
+        for (int x : v) sum += x;
+        return sum;
+    });
+    // The callback's arguments go by their own conversions: a shared instance as its bound class.
+    LuaFunction(lua, "WithCounter", [](std::function<int(const std::shared_ptr<Counter>&, int)> f) {
+        return f ? f(std::make_shared<Counter>(4), 3) : -1;
+    });
+    LuaFunction(lua, "WithText", [](std::function<std::string(const std::string&, double)> f) { return f("n", 2.5); });
+    struct Case {
+        const char* code;
+        Value expected;
+    } cases[] = {
+        {"return Opt('a')", "text:a"},
+        {"return Opt(nil)", "none"},
+        {"return Opt(5)", "none"},  // only a string is a text
+        {"return Opt({})", "none"},
+        {"return MaybeText(true)", "on"},
+        {"return MaybeText(false)", nullptr},
+        {"return Sum({1, 2, 3})", 6},
+        {"return Sum(nil)", 0},
+        {"return WithCounter(function(c, n) return c:Get() * n end)", 12},
+        {"return WithCounter(nil)", -1},
+        {"return WithText(function(s, x) return s .. '=' .. x end)", "n=2.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+    struct Wrong {
+        const char* code;
+        const char* message;
+    } wrongs[] = {
+        {"Sum({1, 'x'})", "integer expected, got string"},
+        {"WithCounter(5)", "function expected, got number"},
+        {"WithCounter(function() error('inside') end)", "inside"},
+    };
+    for (const auto& c : wrongs) {
+        try {
+            lua.DoString(c.code);
+            ADD_FAILURE() << "no error from " << c.code;
+        } catch (const LuaError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.code << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST_F(LuaBindingTest, ReferencesReadWalkAndBuildTablesAsScriptsDo) {
+    lua_State* L = lua.L();
+    lua.DoString(R"(
+        inst = setmetatable({}, {__index = {hello = function() return 'hi' end}})
+        broken = setmetatable({}, {__index = function() error('no such field') end})
+        mixed = {a = 1, b = 'x', [1] = true}
+    )");
+    LuaRef inst = lua.Global("inst");
+    EXPECT_FALSE(inst.Get("hello"));  // a raw read misses the class's functions
+    EXPECT_TRUE(inst.Index("hello").isFunction());
+    EXPECT_FALSE(inst.Index("missing"));
+    EXPECT_THROW(lua.Global("broken").Index("x"), LuaError);
+    EXPECT_EQ(lua_gettop(L), 0);
+
+    std::map<std::string, Value> seen;
+    lua.Global("mixed").ForEach([&](const Value& k, const Value& v) { seen[k.ToString() + ":" + std::to_string(int(k.kind()))] = v; });
+    const std::map<std::string, Value> expected{{"a:" + std::to_string(int(Value::Kind::String)), 1},
+                                                {"b:" + std::to_string(int(Value::Kind::String)), "x"},
+                                                {"1:" + std::to_string(int(Value::Kind::Int)), true}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_THROW(lua.Global("mixed").ForEach([](const Value&, const Value&) { throw std::runtime_error("stop"); }),
+                 std::runtime_error);
+    EXPECT_THROW(lua.Global("print").ForEach([](const Value&, const Value&) {}), LuaError);
+    EXPECT_EQ(lua_gettop(L), 0);
+
+    auto* go = GameObject::Create("item");
+    LuaRef array = lua.NewArray({1, "two", Value(go)});
+    EXPECT_EQ(array.ItemValue(2), "two");
+    EXPECT_EQ(array.ItemValue(3).As<GameObject>(), go);
+    EXPECT_TRUE(array.ItemValue(4).isNil());
+    lua.SetGlobal("arr", array.ToValue());
+    EXPECT_EQ(Eval("return #arr"), 3);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaBindingTest, CallbacksThatMayOutliveTheScriptsAreSkippedOnceTheStateCloses) {
+    std::function<void(int)> quiet, strict, notFunction;
+    {
+        LuaState other;
+        other.DoString("got = 0; function add(n) got = got + n end; t = {}");
+        quiet = LuaCallbackIfAlive<int>(other.Global("add"));
+        notFunction = LuaCallbackIfAlive<int>(other.Global("t"));
+        LuaFunction(other, "Keep", [&strict](std::function<void(int)> f) { strict = std::move(f); });
+        other.DoString("Keep(add)");
+        quiet(2);
+        strict(3);
+        notFunction(4);
+        EXPECT_EQ(other.GlobalValue("got"), 5);
+    }
+    EXPECT_NO_THROW(quiet(1));
+    EXPECT_THROW(strict(1), LuaError);  // a callback C++ relies on reports the closed state
 }
 
 TEST_F(LuaBindingTest, EngineObjectsAreObservedAndReadNilOnceDestroyed) {

@@ -1,8 +1,8 @@
 #pragma once
-// The client's classes as the hall's scripts see them, under their own names: the hall socket,
-// the heartbeat, the request envelope, the bus, the account and configuration, the Lua host,
-// the Lua callbacks, the Lua-facing API and the script side of the window kinds; engine services
-// under the table "engine".
+// Every script state the Lua host makes gets the client's classes under their own names. Each
+// folder declares its bindings beside its classes, in one file with one entry; this hub only
+// calls those entries, in the order listed in LuaBindings.cpp. The hall and the games above the
+// services publish theirs through LuaBindingsHook, after these.
 namespace engine {
 class LuaState;
 }

@@ -68,6 +68,4 @@ void LuaIEnumerator::Dispose() {
     table_.reset();
 }
 
-void LuaIEnumerator::Push(lua_State* L) const { table_.Push(L); }
-
 }  // namespace services

@@ -7,8 +7,6 @@
 #include "platform/core/Value.h"
 #include "platform/lua/LuaRef.h"
 
-struct lua_State;
-
 namespace services {
 
 class LuaIEnumerator {
@@ -28,7 +26,6 @@ public:
     // Not supported: throws std::logic_error.
     [[noreturn]] void Reset();
     void Dispose();
-    void Push(lua_State* L) const;
     const engine::LuaRef& table() const { return table_; }
     // Forgets every enumerator (the state is closing).
     static void ClearAll();

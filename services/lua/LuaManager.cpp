@@ -1,7 +1,6 @@
 #include "services/lua/LuaManager.h"
 
 #include <algorithm>
-#include <lua.hpp>
 #include <stdexcept>
 
 #include "framework/hooks/WindowScriptsHook.h"
@@ -12,7 +11,6 @@
 #include "platform/lua/LuaNativeModules.h"
 #include "platform/lua/LuaRoutine.h"
 #include "platform/lua/LuaScriptLoader.h"
-#include "platform/lua/LuaStack.h"
 #include "platform/lua/LuaState.h"
 #include "services/config/Configs.h"
 #include "services/lua/LuaBindings.h"
@@ -96,17 +94,10 @@ namespace {
 // The array the scripts' bind function gets for a bridged window's objects (nil when it has none).
 engine::Value ObjectArray(engine::LuaState& lua, const std::vector<engine::Ref<engine::Object>>& objects) {
     if (objects.empty()) return {};
-    engine::LuaRef table = lua.NewTable();
-    lua_State* L = lua.L();
-    engine::CheckStack(L, 3);
-    table.Push(L);
-    lua_Integer i = 0;
-    for (const auto& o : objects) {
-        engine::PushValue(L, engine::Value(o));
-        lua_rawseti(L, -2, ++i);
-    }
-    lua_pop(L, 1);
-    return table.ToValue();
+    engine::Args items;
+    items.reserve(objects.size());
+    for (const auto& o : objects) items.emplace_back(o);
+    return lua.NewArray(items).ToValue();
 }
 
 }  // namespace
@@ -116,33 +107,17 @@ std::optional<std::vector<framework::WindowScriptsHook::ConfigEntry>> LuaManager
     engine::LuaRef config = lua->Global("LuaUIConfig");
     if (!config.isTable()) return std::nullopt;
     std::vector<framework::WindowScriptsHook::ConfigEntry> entries;
-    lua_State* L = lua->L();
-    engine::CheckStack(L, 6);
-    config.Push(L);
-    const int t = lua_gettop(L);
-    lua_pushnil(L);
-    try {
-        while (lua_next(L, t) != 0) {
-            // Only text keys name windows; anything else in the table is not a window entry.
-            if (lua_type(L, -2) == LUA_TSTRING) {
-                framework::WindowScriptsHook::ConfigEntry e;
-                e.name = lua_tostring(L, -2);
-                if (lua_istable(L, -1)) {
-                    lua_rawgeti(L, -1, 1);
-                    e.templatePath = engine::ToValue(L, -1);
-                    lua_rawgeti(L, -2, 2);
-                    e.scriptPath = engine::ToValue(L, -1);
-                    lua_pop(L, 2);
-                }
-                entries.push_back(std::move(e));
-            }
-            lua_pop(L, 1);
+    config.ForEach([&entries](const engine::Value& key, const engine::Value& value) {
+        // Only text keys name windows; anything else in the table is not a window entry.
+        if (!key.isString()) return;
+        framework::WindowScriptsHook::ConfigEntry e;
+        e.name = key.AsString();
+        if (engine::LuaRef paths = engine::LuaRef::FromValue(value); paths.isTable()) {
+            e.templatePath = paths.ItemValue(1);
+            e.scriptPath = paths.ItemValue(2);
         }
-    } catch (...) {
-        lua_settop(L, t - 1);
-        throw;
-    }
-    lua_settop(L, t - 1);
+        entries.push_back(std::move(e));
+    });
     // A Lua table has no order of its own: by name, so a duplicate is always found the same way.
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return entries;

@@ -12,6 +12,7 @@
 #include "platform/lua/LuaState.h"
 #include "platform/testing/EngineTest.h"
 #include "services/config/Configs.h"
+#include "services/lua/LuaBindings.h"
 #include "services/lua/LuaConst.h"
 #include "services/lua/LuaIEnumerator.h"
 #include "services/lua/LuaLoader.h"
@@ -154,6 +155,23 @@ TEST(LuaLoaderKeys, TwoAssetsWithOneKeyFailTheBuild) {
         EXPECT_NE(what.find("Assets/A/Lua/Main.lua.bytes"), std::string::npos) << what;
         EXPECT_NE(what.find("Assets/B/Lua/main.lua.bytes"), std::string::npos) << what;
     }
+}
+
+// Every folder's bindings reach a new state through the hub, under the names scripts call.
+TEST_F(LuaHostTest, TheHubPublishesEveryFoldersBindings) {
+    engine::LuaState lua;
+    PublishLuaBindings(lua);
+    const char* functions[] = {
+        "engine.Debug.Log", "engine.Time.frameCount", "Notification.Listen", "Notification.Trigger",
+        "SocketConnect.Instance", "HeartBeat.Instance", "JsonRequestData.SendMsgStr", "AccountData.getToken",
+        "Configs.SetStrClientId", "LuaManager.Instance", "GameInterface.Instance", "CommonInterfaceToLua.LoadAssetBundle",
+        "SDKManager.Instance", "NativeManager.Instance", "GaManager.SendTecLog", "GPS.Instance", "Util.md5",
+    };
+    for (const char* name : functions)
+        EXPECT_EQ(lua.DoString(std::string("return type(") + name + ")")[0], "function") << name;
+    const char* classes[] = {"AssetHandle", "MjConfigs", "LuaUIBase", "BridgeUIBase"};
+    for (const char* name : classes)
+        EXPECT_EQ(lua.DoString(std::string("return getmetatable(") + name + ")")[0], "locked") << name;
 }
 
 TEST_F(LuaHostTest, DirectoryModeReadsDownloadsFirstThenInAppResourcesThenTheSearchFolders) {

@@ -25,7 +25,9 @@
 #include "platform/lua/LuaState.h"
 #include "services/hooks/FishingEventsHook.h"
 #include "services/hooks/InAsHelper.h"
-#include "services/lua/NativeLuaBindings.h"
+#include "framework/utils/UtilsLuaBindings.h"
+#include "services/analytics/AnalyticsLuaBindings.h"
+#include "services/native/NativeLuaBindings.h"
 #include "services/native/NativeMessages.h"
 #include "services/native/NativeToClient.h"
 #include "services/native/NativeWrapper.h"
@@ -361,6 +363,8 @@ namespace {
 TEST_F(NativeBridgeTest, ScriptsReachTheBridgeAndTheUtilitiesByTheirNames) {
     engine::LuaState lua;
     PublishNativeLuaBindings(lua);
+    PublishAnalyticsLuaBindings(lua);
+    framework::PublishUtilsLuaBindings(lua);
     lua.DoString(R"(
         SDKManager.Instance():LoginByType('weixin')
         GaManager.SendTecLog('T', nil, '5')

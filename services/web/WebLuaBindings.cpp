@@ -106,7 +106,7 @@ void PublishWebLuaBindings(engine::LuaState& lua) {
                     r.StartCoroutine(r.DownloadImage(url, [fn](bool ok, std::unique_ptr<Texture2D> texture,
                                                                 const std::vector<uint8_t>&) {
                         if (!fn || !fn.alive()) return;
-                        if (texture) engine::CallLua(fn, ok, engine::lua_detail::Owned<Texture2D>{texture.release()});
+                        if (texture) engine::CallLua(fn, ok, engine::LuaOwned<Texture2D>{texture.release()});
                         else engine::CallLua(fn, ok, Value());
                     }));
                 })
@@ -142,7 +142,7 @@ void PublishWebLuaBindings(engine::LuaState& lua) {
                 })
         .Static("ScaleTexture",
                 [](Texture2D& source, int width, int height) {
-                    return engine::lua_detail::Owned<Texture2D>{H::ScaleTexture(source, width, height).release()};
+                    return engine::LuaOwned<Texture2D>{H::ScaleTexture(source, width, height).release()};
                 })
         .Static("UploadHead", &H::UploadHead);
 }

@@ -250,7 +250,7 @@ TEST_F(MJConfigManagerTest, TitleEffectsAndUnreadableFiles) {
 }  // namespace
 }  // namespace mahjong
 
-#include "mahjong/hall/HallBindings.h"
+#include "mahjong/hall/HallLuaBindings.h"
 #include "platform/lua/LuaState.h"
 #include "services/hooks/LuaBindingsHook.h"
 

@@ -1,4 +1,4 @@
-#include "mahjong/hall/HallBindings.h"
+#include "mahjong/hall/HallLuaBindings.h"
 
 #include "mahjong/hall/flow/MJDataManager.h"
 #include "platform/lua/LuaBind.h"
