@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "apps/devserver/LoopbackHttp.h"
+#include "apps/devserver/ModeNames.h"
+#include "apps/devserver/RequestLog.h"
 
 namespace devserver {
 
@@ -56,7 +58,7 @@ struct ContentServer::Impl {
     std::map<std::string, FileFault> fileFaults;
     int nextCount = 0;
     Fault nextFault = Fault::None;
-    std::vector<Request> requests;
+    RequestLog<Request> requests{[](const Request& r) { return r.path.size() + r.range.size(); }};
 
     std::string prefix;
 
@@ -90,7 +92,7 @@ struct ContentServer::Impl {
         }
         const int status = Answer(name, range, fault, res);
         std::lock_guard lock(m);
-        requests.push_back({req.path, range, status});
+        requests.Add({req.path, range, status});
         if (log) log("content " + req.path + (range.empty() ? "" : " " + range) + " -> " + std::to_string(status));
     }
 
@@ -207,35 +209,26 @@ int ContentServer::Stalled() const {
 
 std::vector<ContentServer::Request> ContentServer::Requests() const {
     std::lock_guard lock(impl_->m);
-    return impl_->requests;
+    return impl_->requests.All();
 }
 
 size_t ContentServer::CountOf(std::string_view suffix) const {
     std::lock_guard lock(impl_->m);
-    size_t n = 0;
-    for (const auto& r : impl_->requests) {
-        std::string_view p = r.path;
-        if (p.ends_with(suffix)) ++n;
-    }
-    return n;
+    return impl_->requests.Count([&](const Request& r) { return std::string_view(r.path).ends_with(suffix); });
 }
 
 void ContentServer::ClearRequests() {
     std::lock_guard lock(impl_->m);
-    impl_->requests.clear();
+    impl_->requests.Clear();
 }
 
 bool ContentServer::ParseFault(std::string_view name, Fault& out) {
-    static const std::pair<const char*, Fault> names[] = {{"none", Fault::None},     {"fail", Fault::Fail},
-                                                          {"notfound", Fault::NotFound}, {"stall", Fault::Stall},
-                                                          {"cut", Fault::CutShort}, {"wrong", Fault::WrongBody},
-                                                          {"cut-stall", Fault::CutStall}};
-    for (const auto& [n, f] : names)
-        if (name == n) {
-            out = f;
-            return true;
-        }
-    return false;
+    using Names = ModeNames<Fault>;
+    static constexpr Names::Entry kFaults[] = {{Fault::None, "none"},     {Fault::Fail, "fail"},
+                                               {Fault::NotFound, "notfound"}, {Fault::Stall, "stall"},
+                                               {Fault::CutShort, "cut"}, {Fault::WrongBody, "wrong"},
+                                               {Fault::CutStall, "cut-stall"}};
+    return Names::Parse(kFaults, name, out);
 }
 
 }  // namespace devserver
