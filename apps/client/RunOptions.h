@@ -34,6 +34,8 @@ struct HallOptions {
 class FrameDriver {
 public:
     explicit FrameDriver(const RunOptions& options) : fast_(options.fast) {}
+    // The frames that make the seconds at 60 a second.
+    static int FramesIn(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
     // One frame; on the real clock it first waits for the frame's time slot.
     void Frame();
     // Frames until done() answers true, the frame budget is spent or a signal asks the road to

@@ -30,23 +30,6 @@ using fishing::NetCenter;
 
 namespace {
 
-// "host:port" or "[v6 address]:port".
-bool ParseTableServer(const std::string& text, std::string& host, int32_t& port) {
-    const auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-    host = text.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    try {
-        size_t used = 0;
-        const int p = std::stoi(text.substr(colon + 1), &used);
-        if (used != text.size() - colon - 1 || p <= 0 || p > 65535) return false;
-        port = p;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -59,7 +42,7 @@ constexpr double kHeartbeatSilence = 5;  // seconds without a heartbeat that cou
 int RunTableRoad(const RunOptions& options, const TableOptions& table) {
     std::string host = "127.0.0.1";
     int32_t port = 0;
-    if (!table.server.empty() && !ParseTableServer(table.server, host, port))
+    if (!table.server.empty() && !ParseHostPort(table.server, host, port))
         throw SetupError("--server wants HOST:PORT, got \"" + table.server + "\"");
     // Declared in the reverse of their clean-up, which runs on every way out.
     std::unique_ptr<devserver::TableServer> embedded;
@@ -136,10 +119,8 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
     Step("connecting to " + host + ":" + std::to_string(port));
     NetCenter::Connect(host, port);
 
-    RunOptions realClock = options;
-    realClock.fast = false;
-    FrameDriver driver(realClock);
-    bool ok = driver.RunUntil(static_cast<int>(kEnterWithin * 60), [&] { return entered || !fault.empty(); }) && entered &&
+    FrameDriver driver(OnTheRealClock(options));
+    bool ok = driver.RunUntil(FrameDriver::FramesIn(kEnterWithin), [&] { return entered || !fault.empty(); }) && entered &&
               fault.empty();
     if (!ok && fault.empty()) {
         fault = "no table entered within " + std::to_string(static_cast<int>(kEnterWithin)) + " s";
