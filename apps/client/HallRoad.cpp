@@ -120,13 +120,7 @@ int Road(const RunOptions& options, const HallOptions& hall) {
         std::fprintf(stderr, "client: no user_info from %s:%d within %.0f s\n", host.c_str(), port, kBindSeconds);
         return kExitFailed;
     }
-    driver.RunUntil(FrameDriver::FramesIn(hall.seconds), [&] {
-        return false;
-    });
-    if (Interrupt::Requested()) return kExitFailed;
-    Step("kept the heartbeat for " + std::to_string(hall.seconds).substr(0, 5) + " s: " + std::to_string(watch.heartbeatReplies) +
-         " heartbeat replies");
-    return kExitDone;
+    return watch.KeepHeartbeat(driver, hall.seconds);
 }
 
 }  // namespace

@@ -207,13 +207,7 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         Step("window stack:");
         for (const auto& line : windows.StackLines()) Step("  " + line);
     }
-    driver.RunUntil(FrameDriver::FramesIn(login.seconds), [&] {
-        return false;
-    });
-    if (Interrupt::Requested()) return kExitFailed;
-    Step("kept the heartbeat for " + std::to_string(login.seconds).substr(0, 5) + " s: " + std::to_string(watch.heartbeatReplies) +
-         " heartbeat replies");
-    return kExitDone;
+    return watch.KeepHeartbeat(driver, login.seconds);
 }
 
 }  // namespace

@@ -147,4 +147,12 @@ void HallSocketWatch::Listen(RoadListeners& on, services::HeartBeat* beat, std::
     });
 }
 
+int HallSocketWatch::KeepHeartbeat(FrameDriver& driver, double seconds) const {
+    driver.RunUntil(FrameDriver::FramesIn(seconds), [] { return false; });
+    if (Interrupt::Requested()) return kExitFailed;
+    Step("kept the heartbeat for " + std::to_string(seconds).substr(0, 5) + " s: " + std::to_string(heartbeatReplies) +
+         " heartbeat replies");
+    return kExitDone;
+}
+
 }  // namespace client

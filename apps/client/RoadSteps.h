@@ -67,6 +67,9 @@ struct HallSocketWatch {
 
     // eachMessage (when set) sees every "RawMsg" text after it was counted.
     void Listen(RoadListeners& on, services::HeartBeat* beat, std::function<void(const std::string&)> eachMessage = nullptr);
+    // Runs the frames of the seconds once bound and says how many heartbeat replies came;
+    // kExitFailed when a signal stopped it first.
+    int KeepHeartbeat(FrameDriver& driver, double seconds) const;
 };
 
 }  // namespace client

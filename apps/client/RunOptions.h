@@ -56,6 +56,9 @@ private:
     double nextAt_ = 0;
 };
 
+// Seconds on the steady clock, for the roads' wall-clock budgets.
+double MonotonicSeconds();
+
 // Prints one step of the road.
 void Step(const std::string& text);
 

@@ -2,7 +2,6 @@
 // fire now and then at the newest fish group, print every message and every fault, keep the
 // heartbeat for a while, leave. Always on the real clock: the server keeps real time.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -29,10 +28,6 @@ using fishing::JObject;
 using fishing::NetCenter;
 
 namespace {
-
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 constexpr double kEnterWithin = 15;      // seconds from the start to the table
 constexpr double kHeartbeatSilence = 5;  // seconds without a heartbeat that count as a silent server
@@ -75,19 +70,19 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
     std::string fault;
     int64_t tableId = 0;
     int seat = 0, bullet = 0, beats = 0, fishId = -1;
-    double lastBeat = Now();
+    double lastBeat = MonotonicSeconds();
     auto on = [](const char* name, std::function<void(const engine::Args&)> fn) {
         EventCenter::Listen(name, framework::Callback::Anonymous(std::move(fn)));
     };
     on(Events::SOCKET_CONNECT_FINISH, [](const engine::Args&) { Step("event SOCKET_CONNECT_FINISH: connected, waiting for the seed"); });
     on(Events::SOCKET_CONNECT_SUCCESS, [&](const engine::Args&) {
         Step("event SOCKET_CONNECT_SUCCESS: sending enter_table for user " + std::to_string(table.userId));
-        lastBeat = Now();
+        lastBeat = MonotonicSeconds();
         NetCenter::Send({{"cmd", "game"}, {"params", {{"action", "enter_table"}, {"userId", table.userId}}}});
     });
     on(Events::SOCKET_RECV_HEARTBEAT, [&](const engine::Args&) {
         ++beats;
-        lastBeat = Now();
+        lastBeat = MonotonicSeconds();
     });
     for (const char* name : {Events::SOCKET_CONNECT_FAILED, Events::SOCKET_CONNECT_ERROR, Events::SOCKET_NOT_CONNECTED}) {
         on(name, [&, name](const engine::Args&) {
@@ -127,16 +122,16 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
         Step("fault: " + fault);
     }
     if (ok) {
-        const double keepFrom = Now();
+        const double keepFrom = MonotonicSeconds();
         double nextShot = keepFrom + 1;
         lastBeat = std::max(lastBeat, keepFrom);
-        while (fault.empty() && Now() - keepFrom < table.seconds && !Interrupt::Requested()) {
+        while (fault.empty() && MonotonicSeconds() - keepFrom < table.seconds && !Interrupt::Requested()) {
             driver.Frame();
-            if (Now() - lastBeat > kHeartbeatSilence) {
+            if (MonotonicSeconds() - lastBeat > kHeartbeatSilence) {
                 fault = "no heartbeat for " + std::to_string(static_cast<int>(kHeartbeatSilence)) + " s";
                 Step("fault: " + fault);
             }
-            if (fault.empty() && Now() >= nextShot) {
+            if (fault.empty() && MonotonicSeconds() >= nextShot) {
                 nextShot += 1;
                 bullet = bullet % 200 + 1;
                 NetCenter::FireVerify(table.userId, tableId, seat, 1, 0.5f, 0.5f, bullet);
@@ -144,7 +139,7 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
             }
         }
         ok = fault.empty();
-        Step("kept the heartbeat for " + std::to_string(Now() - keepFrom).substr(0, 5) + " s: " + std::to_string(beats) +
+        Step("kept the heartbeat for " + std::to_string(MonotonicSeconds() - keepFrom).substr(0, 5) + " s: " + std::to_string(beats) +
              " heartbeats");
         if (ok) {
             NetCenter::Send({{"cmd", "game"}, {"params", {{"action", "leave_table"}}}});

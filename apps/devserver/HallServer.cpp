@@ -257,13 +257,7 @@ void HallServer::SetRefuse(bool refuse) {
     if (!error.empty()) throw std::runtime_error(error);
 }
 
-void HallServer::SetHoldSeeds(bool hold) {
-    {
-        std::lock_guard g(impl_->lock);
-        impl_->holdSeeds = hold;
-    }
-    if (!hold && impl_->loop.joinable()) impl_->Post([this] { impl_->ReleaseSeeds(); });
-}
+void HallServer::SetHoldSeeds(bool hold) { impl_->HoldSeeds(hold); }
 
 void HallServer::CloseConnections() {
     impl_->Post([this] { impl_->ForEach([&](Impl::Conn& c) { impl_->CloseWhenWritten(c); }); });

@@ -279,7 +279,16 @@ struct StreamLoop {
         Flush(c);
     }
 
-    // Sends the seeds held by SetHoldSeeds.
+    // While set, connections accepted from then on get no seed until it is cleared, which sends
+    // the held seeds.
+    void HoldSeeds(bool hold) {
+        {
+            std::lock_guard g(lock);
+            holdSeeds = hold;
+        }
+        if (!hold && loop.joinable()) Post([this] { ReleaseSeeds(); });
+    }
+
     void ReleaseSeeds() {
         for (auto& entry : conns) {
             Conn& c = entry.second;

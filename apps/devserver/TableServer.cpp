@@ -395,13 +395,7 @@ void TableServer::SetFault(Fault fault) {
     impl_->opt.fault = fault;
 }
 
-void TableServer::SetHoldSeeds(bool hold) {
-    {
-        std::lock_guard g(impl_->lock);
-        impl_->holdSeeds = hold;
-    }
-    if (!hold && impl_->loop.joinable()) impl_->Post([this] { impl_->ReleaseSeeds(); });
-}
+void TableServer::SetHoldSeeds(bool hold) { impl_->HoldSeeds(hold); }
 
 void TableServer::SendMessage(std::string_view json) {
     impl_->Post([this, text = std::string(json)] {
