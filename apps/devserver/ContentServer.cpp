@@ -49,8 +49,8 @@ struct ContentServer::Impl {
     LoopbackHttp http;
     httplib::Server& server = http.server;
 
-    mutable std::mutex m;
-    StallGate gate;
+    std::mutex& m = http.mutex;
+    StallGate& gate = http.gate;
     struct FileFault {
         Fault fault = Fault::None;
         int times = -1;
@@ -168,13 +168,7 @@ void ContentServer::SetPathPrefix(std::string prefix) {
 
 uint16_t ContentServer::Start(uint16_t port) { return impl_->http.Start(port, "content server"); }
 
-void ContentServer::Stop() {
-    {
-        std::lock_guard lock(impl_->m);
-        impl_->gate.Stop();
-    }
-    impl_->http.Join();
-}
+void ContentServer::Stop() { impl_->http.Stop(); }
 
 uint16_t ContentServer::port() const { return impl_->http.port; }
 std::string ContentServer::url() const { return "http://127.0.0.1:" + std::to_string(impl_->http.port); }
@@ -197,15 +191,9 @@ void ContentServer::ClearFaults() {
     impl_->nextCount = 0;
 }
 
-void ContentServer::ReleaseStalled() {
-    std::lock_guard lock(impl_->m);
-    impl_->gate.Release();
-}
+void ContentServer::ReleaseStalled() { impl_->http.ReleaseStalled(); }
 
-int ContentServer::Stalled() const {
-    std::lock_guard lock(impl_->m);
-    return impl_->gate.stalled();
-}
+int ContentServer::Stalled() const { return impl_->http.Stalled(); }
 
 std::vector<ContentServer::Request> ContentServer::Requests() const {
     std::lock_guard lock(impl_->m);

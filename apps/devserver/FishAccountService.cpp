@@ -240,7 +240,7 @@ FishAccountService::FishAccountService(Options options) : impl_(std::make_unique
 FishAccountService::~FishAccountService() { Stop(); }
 
 uint16_t FishAccountService::Start(uint16_t port) { return impl_->http.Start(port, "fish account service"); }
-void FishAccountService::Stop() { impl_->http.Join(); }
+void FishAccountService::Stop() { impl_->http.Stop(); }
 uint16_t FishAccountService::port() const { return impl_->http.port; }
 std::string FishAccountService::url() const { return "http://127.0.0.1:" + std::to_string(port()) + "/"; }
 

@@ -80,8 +80,8 @@ struct LoginService::Impl {
     LoopbackHttp http;
     httplib::Server& server = http.server;
 
-    mutable std::mutex m;
-    StallGate gate;
+    std::mutex& m = http.mutex;
+    StallGate& gate = http.gate;
     RequestLog<Request> requests{[](const Request& r) {
         size_t n = r.method.size() + r.path.size() + r.body.size();
         for (const auto& [k, v] : r.fields) n += k.size() + v.size();
@@ -255,13 +255,7 @@ void LoginService::SetAppVersion(AppVersion app) {
 
 uint16_t LoginService::Start(uint16_t port) { return impl_->http.Start(port, "login service"); }
 
-void LoginService::Stop() {
-    {
-        std::lock_guard lock(impl_->m);
-        impl_->gate.Stop();
-    }
-    impl_->http.Join();
-}
+void LoginService::Stop() { impl_->http.Stop(); }
 
 uint16_t LoginService::port() const { return impl_->http.port; }
 std::string LoginService::url() const { return "http://127.0.0.1:" + std::to_string(impl_->http.port) + "/"; }
@@ -283,15 +277,9 @@ void LoginService::SetHall(std::string host, int port) {
     impl_->options.hallPort = port;
 }
 
-void LoginService::ReleaseStalled() {
-    std::lock_guard lock(impl_->m);
-    impl_->gate.Release();
-}
+void LoginService::ReleaseStalled() { impl_->http.ReleaseStalled(); }
 
-int LoginService::Stalled() const {
-    std::lock_guard lock(impl_->m);
-    return impl_->gate.stalled();
-}
+int LoginService::Stalled() const { return impl_->http.Stalled(); }
 
 std::vector<LoginService::Request> LoginService::Requests() const {
     std::lock_guard lock(impl_->m);
