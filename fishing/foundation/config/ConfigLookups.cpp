@@ -290,25 +290,13 @@ Config::ConfigCompetition* Config::GetCompetition(int32_t index) { return inst()
 Config::ConfigMiniGame1* Config::GetMiniGame1(int32_t level) { return inst().miniGames1.Find(level); }
 Config::ConfigMiniGame2* Config::GetMiniGame2(int32_t level) { return inst().miniGames2.Find(level); }
 int32_t Config::GetUulockWeapon(int32_t level) {
-    if (level == 1) {
-        auto* g = GetMiniGame1(1);
-        return g ? g->unlock_weapon : 0;
-    }
-    if (level == 2) {
-        auto* g = GetMiniGame2(2);
-        return g ? g->unlock_weapon : 0;
-    }
+    if (level == 1) return FieldOf(GetMiniGame1(1), &ConfigMiniGame1::unlock_weapon);
+    if (level == 2) return FieldOf(GetMiniGame2(2), &ConfigMiniGame2::unlock_weapon);
     return 0;
 }
 int32_t Config::GetMinGold(int32_t level) {
-    if (level == 1) {
-        auto* g = GetMiniGame1(1);
-        return g ? g->min_gold : 0;
-    }
-    if (level == 2) {
-        auto* g = GetMiniGame2(2);
-        return g ? g->min_gold : 0;
-    }
+    if (level == 1) return FieldOf(GetMiniGame1(1), &ConfigMiniGame1::min_gold);
+    if (level == 2) return FieldOf(GetMiniGame2(2), &ConfigMiniGame2::min_gold);
     return 0;
 }
 Config::ConfigMonopoly* Config::GetConfigMonopoly(int32_t rank) { return inst().configMonopolyDic.Find(rank); }
