@@ -5,7 +5,6 @@
 // keeps real time. The fish, bullet and net templates are drawn here, so the screenshots show
 // the table without a fish package.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -93,8 +92,6 @@ std::optional<fishing::FishGroup> ReadFishGroup(const JObject& j) {
 }
 
 namespace {
-
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 constexpr double kEnterWithin = 15;      // seconds from the start to the table
 constexpr double kHeartbeatSilence = 5;  // seconds without a heartbeat that count as a silent server
@@ -380,7 +377,7 @@ int RunFishTableRoad(const RunOptions& options, const FishTableOptions& table) {
     bool entered = false;
     std::string fault;
     Counts n;
-    double lastBeat = Now();
+    double lastBeat = MonotonicSeconds();
     auto fail = [&](const std::string& why) {
         if (!fault.empty()) return;
         fault = why;
@@ -391,10 +388,10 @@ int RunFishTableRoad(const RunOptions& options, const FishTableOptions& table) {
     };
     on(Events::SOCKET_CONNECT_SUCCESS, [&](const engine::Args&) {
         Step("connected: sending enter_table for user " + std::to_string(table.userId));
-        lastBeat = Now();
+        lastBeat = MonotonicSeconds();
         NetCenter::Send({{"cmd", "game"}, {"params", {{"action", "enter_table"}, {"userId", table.userId}}}});
     });
-    on(Events::SOCKET_RECV_HEARTBEAT, [&](const engine::Args&) { lastBeat = Now(); });
+    on(Events::SOCKET_RECV_HEARTBEAT, [&](const engine::Args&) { lastBeat = MonotonicSeconds(); });
     for (const char* name : {Events::SOCKET_CONNECT_FAILED, Events::SOCKET_CONNECT_ERROR, Events::SOCKET_NOT_CONNECTED})
         on(name, [&, name](const engine::Args&) { fail(std::string("event ") + name); });
     on(Events::FISH_NEW, [&](const engine::Args&) { ++n.spawned; });
@@ -489,13 +486,13 @@ int RunFishTableRoad(const RunOptions& options, const FishTableOptions& table) {
         auto* gun = Drawn("cannon", battle->transform(), templates.cannon(), 30);
         gun->transform()->set_localPosition({seatAt.x, seatAt.y, 0});
 
-        const double from = Now();
+        const double from = MonotonicSeconds();
         double nextShot = from + kShotEvery, nextLine = from + WaitProgress::kEverySeconds;
         lastBeat = std::max(lastBeat, from);
         int shooter = 0;
-        while (fault.empty() && Now() - from < table.seconds && !Interrupt::Requested()) {
+        while (fault.empty() && MonotonicSeconds() - from < table.seconds && !Interrupt::Requested()) {
             driver.Frame();
-            const double now = Now();
+            const double now = MonotonicSeconds();
             if (now - lastBeat > kHeartbeatSilence)
                 fail("no heartbeat for " + std::to_string(static_cast<int>(kHeartbeatSilence)) + " s");
             if (now >= nextLine) {
@@ -520,7 +517,7 @@ int RunFishTableRoad(const RunOptions& options, const FishTableOptions& table) {
             Game::bulletManager->Cache(Game::seatId, 0, false, kWeapon, 1, 10, 0.2f, lock ? targetId : 0, {});
         }
         if (fault.empty() && !Interrupt::Requested()) {
-            Step("played " + std::to_string(Now() - from).substr(0, 5) + " s: " + n.Line());
+            Step("played " + std::to_string(MonotonicSeconds() - from).substr(0, 5) + " s: " + n.Line());
             if (n.spawned == 0 && table.seconds >= kFishWithin) fail("no fish swam in " + std::to_string(table.seconds).substr(0, 5) + " s");
         }
         ok = fault.empty();

@@ -14,7 +14,6 @@
 #include "apps/client/SetupError.h"
 #include "apps/client/WaitProgress.h"
 #include "apps/devserver/HallServer.h"
-#include "framework/events/Notification.h"
 #include "framework/logging/LogMask.h"
 #include "framework/logging/MJDebug.h"
 #include "framework/timers/Timer.h"
@@ -30,32 +29,7 @@
 
 namespace client {
 
-using framework::Callback;
-using framework::Notification;
 using services::SocketConnect;
-
-namespace {
-
-// "host:port" or "[v6 address]:port".
-bool ParseServer(const std::string& text, std::string& host, int32_t& port) {
-    auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-    host = text.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    try {
-        size_t used = 0;
-        int p = std::stoi(text.substr(colon + 1), &used);
-        if (used != text.size() - colon - 1 || p <= 0 || p > 65535) return false;
-        port = p;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
-int CountSeconds(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
-
-}  // namespace
 
 std::string MessageCmd(std::string_view text) {
     const auto j = engine::ParseJson(text);
@@ -75,7 +49,7 @@ namespace {
 int Road(const RunOptions& options, const HallOptions& hall) {
     std::string host = "127.0.0.1";
     int32_t port = 0;
-    if (!hall.server.empty() && !ParseServer(hall.server, host, port))
+    if (!hall.server.empty() && !ParseHostPort(hall.server, host, port))
         throw SetupError("--server wants HOST:PORT, got \"" + hall.server + "\"");
 
     // Declared in the reverse of their clean-up: the connection goes first, the account last.
@@ -102,43 +76,20 @@ int Road(const RunOptions& options, const HallOptions& hall) {
     auto* beat = services::HeartBeat::Instance();
     beat->Init();
 
-    bool gotUserInfo = false, open = false;
-    int heartbeatReplies = 0;
-    static int owner;
+    HallSocketWatch watch;
+    RoadListeners on;
     struct Connection {
         SocketConnect* socket;
         services::HeartBeat* beat;
         ~Connection() {
             beat->StopHeartBeat();
             socket->DisConnect();
-            Notification::RemoveAll(&owner);
             Step("disconnected");
         }
     } connection{socket, beat};
 
-    auto on = [](const char* name, std::function<void(const engine::Args&)> fn) {
-        Notification::Listen(name, Callback::Anonymous(std::move(fn)), &owner);
-    };
-    on("SocketClose", [&](const engine::Args&) {
-        if (std::exchange(open, false)) Step("event SocketClose: the connection closed");
-    });
-    on("Connecting", [](const engine::Args&) { Step("event Connecting: the connection attempt failed"); });
-    on("MSG_NET_RECONNECTED", [](const engine::Args&) { Step("event MSG_NET_RECONNECTED: connecting again"); });
-    on("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
-        open = true;
-        Step("event EVENT_TYPE_SOCKET_SUCCESS: connected, seed " + std::to_string(socket->Seed()) +
-             "; sending bind_user for user " + std::to_string(hall.userId));
-        SendBindUser(*account);
-    });
-    on("user_info", [&](const engine::Args&) {
-        gotUserInfo = true;
-        Step("event user_info: bound; heartbeat started");
-        beat->startHeartBeat();
-    });
-    on("RawMsg", [&](const engine::Args& a) {
-        const std::string& text = RawMessageText(a);
+    watch.Listen(on, beat, [](const std::string& text) {
         if (text.size() <= kWholeMessageLine) {
-            if (MessageCmd(text) == "heart_beat") ++heartbeatReplies;
             Step("event RawMsg " + Console::Shorten(framework::LogMask::MaskSecrets(text)));
         } else {
             // Shown by its head: the road keeps no copy of a long message, nor a parsed tree.
@@ -146,32 +97,30 @@ int Road(const RunOptions& options, const HallOptions& hall) {
                  Console::Shorten(framework::LogMask::MaskSecrets(std::string_view(text).substr(0, kWholeMessageLine))));
         }
     });
+    on.On("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
+        watch.open = true;
+        Step("event EVENT_TYPE_SOCKET_SUCCESS: connected, seed " + std::to_string(socket->Seed()) +
+             "; sending bind_user for user " + std::to_string(hall.userId));
+        SendBindUser(*account);
+    });
 
     Step("connecting to " + host + ":" + std::to_string(port));
     socket->Connect(host, port);
 
-    RunOptions realClock = options;
-    realClock.fast = false;
-    FrameDriver driver(realClock);
+    FrameDriver driver(OnTheRealClock(options));
     // Long enough for a failed attempt, its reconnect and a second try.
     constexpr double kBindSeconds = 15;
     WaitProgress waiting("user_info from " + host + ":" + std::to_string(port), kBindSeconds);
-    const bool bound = driver.RunUntil(CountSeconds(kBindSeconds), [&] {
+    const bool bound = driver.RunUntil(FrameDriver::FramesIn(kBindSeconds), [&] {
         waiting.Tick();
-        return gotUserInfo;
+        return watch.bound;
     });
     if (Interrupt::Requested()) return kExitFailed;
     if (!bound) {
         std::fprintf(stderr, "client: no user_info from %s:%d within %.0f s\n", host.c_str(), port, kBindSeconds);
         return kExitFailed;
     }
-    driver.RunUntil(CountSeconds(hall.seconds), [&] {
-        return false;
-    });
-    if (Interrupt::Requested()) return kExitFailed;
-    Step("kept the heartbeat for " + std::to_string(hall.seconds).substr(0, 5) + " s: " + std::to_string(heartbeatReplies) +
-         " heartbeat replies");
-    return kExitDone;
+    return watch.KeepHeartbeat(driver, hall.seconds);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "apps/devserver/HallServer.h"
 #include "apps/devserver/LoginService.h"
 #include "apps/client/ChaosHooks.h"
-#include "framework/events/Notification.h"
 #include "framework/hooks/UIManagerHook.h"
 #include "framework/logging/MJDebug.h"
 #include "framework/timers/Timer.h"
@@ -35,14 +34,11 @@
 
 namespace client {
 
-using framework::Callback;
-using framework::Notification;
 using services::LoginManager;
 
 namespace {
 constexpr double kLoginBudgetSeconds = 45;  // two requests of 10 s, a connect and its retry
 constexpr double kWindowBudgetSeconds = 5;  // templates come from the local package
-int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
 }  // namespace
 
 namespace {
@@ -98,23 +94,19 @@ int Road(const RunOptions& options, const LoginOptions& login) {
     auto* beat = services::HeartBeat::Instance();
     beat->Init();
 
-    bool bound = false, open = false;
-    int heartbeatReplies = 0;
     std::string failure;  // what ended the login, once it failed
     std::mutex failureLock;
     std::string loggedFailure;
     const Console::Claim loginLines("LoginResult: "), urlLines("login: ");
-    static int owner;
-    struct Listeners {
-        int logWatch;
-        ~Listeners() {
-            engine::Debug::RemoveLogCallback(logWatch);
-            Notification::RemoveAll(&owner);
-        }
+    HallSocketWatch watch;
+    RoadListeners on;
+    struct LogWatch {
+        int id;
+        ~LogWatch() { engine::Debug::RemoveLogCallback(id); }
     } listeners{0};
     // A reply the login drops (refused, empty) ends the login as surely as a failure event:
     // its log line says why, and the road ends at once with it.
-    listeners.logWatch = engine::Debug::AddLogCallback([&](engine::LogType type, const std::string& line, const std::string&) {
+    listeners.id = engine::Debug::AddLogCallback([&](engine::LogType type, const std::string& line, const std::string&) {
         if (type == engine::LogType::Info) return;
         const std::string_view text = Console::StripLoggerPrefix(line);
         if (!text.starts_with("LoginResult: ") && !text.starts_with("login: ")) return;
@@ -135,35 +127,19 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         }
     } connection{socket, beat};
 
-    auto on = [](const char* name, std::function<void(const engine::Args&)> fn) {
-        Notification::Listen(name, Callback::Anonymous(std::move(fn)), &owner);
-    };
-    on(LoginManager::LoginFailedEvent, [&](const engine::Args& a) {
+    on.On(LoginManager::LoginFailedEvent, [&](const engine::Args& a) {
         failure = a.empty() ? std::string("no reason given") : a[0].ToString();
         Step(std::string("event ") + LoginManager::LoginFailedEvent + ": " + failure);
     });
-    on("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
-        open = true;
+    on.On("EVENT_TYPE_SOCKET_SUCCESS", [&](const engine::Args&) {
+        watch.open = true;
         Step("event EVENT_TYPE_SOCKET_SUCCESS: logged in as user " + std::to_string(account->UserId()) +
              ", connected to " + account->IP() + ":" + std::to_string(account->Port()) +
              (login.hallScripts.empty() ? "; sending bind_user" : "; the hall scripts' callbacks send bind_user"));
         if (!login.hallScripts.empty()) return;
         SendBindUser(*account);
     });
-    on("user_info", [&](const engine::Args&) {
-        bound = true;
-        Step("event user_info: bound; heartbeat started");
-        beat->startHeartBeat();
-    });
-    on("RawMsg", [&](const engine::Args& a) {
-        const std::string& text = RawMessageText(a);
-        if (text.size() <= kWholeMessageLine && MessageCmd(text) == "heart_beat") ++heartbeatReplies;
-    });
-    on("SocketClose", [&](const engine::Args&) {
-        if (std::exchange(open, false)) Step("event SocketClose: the connection closed");
-    });
-    on("Connecting", [](const engine::Args&) { Step("event Connecting: the connection attempt failed"); });
-    on("MSG_NET_RECONNECTED", [](const engine::Args&) { Step("event MSG_NET_RECONNECTED: connecting again"); });
+    watch.Listen(on, beat);
 
     auto logIn = [url] {
         Step("logging in as a guest at " + std::string(services::Http::UrlForLog(url)));
@@ -178,11 +154,9 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         logIn();
     }
 
-    RunOptions realClock = options;
-    realClock.fast = false;
-    FrameDriver driver(realClock);
+    FrameDriver driver(OnTheRealClock(options));
     WaitProgress waiting("the login and user_info", kLoginBudgetSeconds);
-    driver.RunUntil(Frames(kLoginBudgetSeconds), [&] {
+    driver.RunUntil(FrameDriver::FramesIn(kLoginBudgetSeconds), [&] {
         waiting.Tick();
         if (failure.empty()) {
             std::lock_guard g(failureLock);
@@ -195,7 +169,7 @@ int Road(const RunOptions& options, const LoginOptions& login) {
             if (!hallStart->Started()) logIn();
         }
         if (hallStart && failure.empty()) failure = hallStart->failure();
-        return bound || !failure.empty() || scripts.Failed();
+        return watch.bound || !failure.empty() || scripts.Failed();
     });
     if (Interrupt::Requested()) return kExitFailed;
     if (!failure.empty()) {
@@ -203,7 +177,7 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         return kExitFailed;
     }
     if (scripts.Failed()) return kExitFailed;
-    if (!bound) {
+    if (!watch.bound) {
         std::fprintf(stderr, "client: no user_info within %.0f s of the login\n", kLoginBudgetSeconds);
         return kExitFailed;
     }
@@ -221,7 +195,7 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         // With the hall's scripts running, the hall's first windows open as after a login.
         windows.Open();
         WaitProgress windowWait("the hall's windows", kWindowBudgetSeconds);
-        driver.RunUntil(Frames(kWindowBudgetSeconds), [&] {
+        driver.RunUntil(FrameDriver::FramesIn(kWindowBudgetSeconds), [&] {
             windowWait.Tick();
             return windows.Arrived();
         });
@@ -233,13 +207,7 @@ int Road(const RunOptions& options, const LoginOptions& login) {
         Step("window stack:");
         for (const auto& line : windows.StackLines()) Step("  " + line);
     }
-    driver.RunUntil(Frames(login.seconds), [&] {
-        return false;
-    });
-    if (Interrupt::Requested()) return kExitFailed;
-    Step("kept the heartbeat for " + std::to_string(login.seconds).substr(0, 5) + " s: " + std::to_string(heartbeatReplies) +
-         " heartbeat replies");
-    return kExitDone;
+    return watch.KeepHeartbeat(driver, login.seconds);
 }
 
 }  // namespace

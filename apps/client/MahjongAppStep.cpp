@@ -68,15 +68,10 @@ int RunMahjongAppStep(const RunOptions& options) {
     };
     host.loadAtlases = [] {};
 
-    static int owner;
-    struct Listeners {
-        ~Listeners() { Notification::RemoveAll(&owner); }
-    } listeners;
     bool ready = false;
     std::string failure;
-    auto on = [](const char* name, std::function<void(const engine::Args&)> fn) {
-        Notification::Listen(name, Callback::Anonymous(std::move(fn)), &owner);
-    };
+    RoadListeners listeners;
+    auto on = [&listeners](const char* name, std::function<void(const engine::Args&)> fn) { listeners.On(name, std::move(fn)); };
     on(MJFsmEvents::StatesChange, [](const engine::Args& a) {
         const int64_t s = a.empty() || !a[0].isNumber() ? -1 : static_cast<int64_t>(a[0].AsDouble());
         const char* text = startup::MJLoadingWindow::StateText(s);

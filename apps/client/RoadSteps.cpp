@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "apps/client/Console.h"
+#include "apps/client/Roads.h"
+#include "framework/events/Notification.h"
 #include "apps/client/SetupError.h"
 #include "framework/core/FrameworkPumps.h"
 #include "framework/logging/MJDebug.h"
@@ -17,6 +19,7 @@
 #include "services/config/ClientSettings.h"
 #include "services/config/Configs.h"
 #include "services/config/MjConfigs.h"
+#include "services/net/HeartBeat.h"
 #include "services/net/JsonRequestData.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +100,59 @@ void SendBindUser(const services::AccountData& account) {
                                                      {"mobile_model", "headless"},
                                                      {"mobile_system", "linux"},
                                                      {"channel_id", services::MjConfigs::LoginType}});
+}
+
+bool ParseHostPort(const std::string& text, std::string& host, int32_t& port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    try {
+        size_t used = 0;
+        const int p = std::stoi(text.substr(colon + 1), &used);
+        if (used != text.size() - colon - 1 || p <= 0 || p > 65535) return false;
+        port = p;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+RunOptions OnTheRealClock(RunOptions options) {
+    options.fast = false;
+    return options;
+}
+
+RoadListeners::~RoadListeners() { framework::Notification::RemoveAll(this); }
+
+void RoadListeners::On(const char* name, std::function<void(const engine::Args&)> fn) {
+    framework::Notification::Listen(name, framework::Callback::Anonymous(std::move(fn)), this);
+}
+
+void HallSocketWatch::Listen(RoadListeners& on, services::HeartBeat* beat, std::function<void(const std::string&)> eachMessage) {
+    on.On("SocketClose", [this](const engine::Args&) {
+        if (std::exchange(open, false)) Step("event SocketClose: the connection closed");
+    });
+    on.On("Connecting", [](const engine::Args&) { Step("event Connecting: the connection attempt failed"); });
+    on.On("MSG_NET_RECONNECTED", [](const engine::Args&) { Step("event MSG_NET_RECONNECTED: connecting again"); });
+    on.On("user_info", [this, beat](const engine::Args&) {
+        bound = true;
+        Step("event user_info: bound; heartbeat started");
+        beat->startHeartBeat();
+    });
+    on.On("RawMsg", [this, eachMessage = std::move(eachMessage)](const engine::Args& a) {
+        const std::string& text = RawMessageText(a);
+        if (text.size() <= kWholeMessageLine && MessageCmd(text) == "heart_beat") ++heartbeatReplies;
+        if (eachMessage) eachMessage(text);
+    });
+}
+
+int HallSocketWatch::KeepHeartbeat(FrameDriver& driver, double seconds) const {
+    driver.RunUntil(FrameDriver::FramesIn(seconds), [] { return false; });
+    if (Interrupt::Requested()) return kExitFailed;
+    Step("kept the heartbeat for " + std::to_string(seconds).substr(0, 5) + " s: " + std::to_string(heartbeatReplies) +
+         " heartbeat replies");
+    return kExitDone;
 }
 
 }  // namespace client

@@ -1,10 +1,16 @@
 #pragma once
 // Steps the roads that talk to the hall server share.
+#include <cstdint>
+#include <functional>
 #include <string>
+
+#include "apps/client/RunOptions.h"
+#include "platform/core/Value.h"
 
 namespace services {
 class AccountData;
-}
+class HeartBeat;
+}  // namespace services
 
 namespace client {
 
@@ -33,5 +39,37 @@ void RequireWritableDataFolder();
 void StartLogger();
 // "bind_user" with the account's author code, as the hall scripts send it once connected.
 void SendBindUser(const services::AccountData& account);
+
+// "host:port" or "[v6 address]:port" with a port from 1 to 65535; false for anything else.
+bool ParseHostPort(const std::string& text, std::string& host, int32_t& port);
+
+// The options on the real clock: roads that talk to a server keep its time.
+RunOptions OnTheRealClock(RunOptions options);
+
+// A road's listeners on the bus, removed when it goes (on every way out).
+class RoadListeners {
+public:
+    RoadListeners() = default;
+    ~RoadListeners();
+    RoadListeners(const RoadListeners&) = delete;
+    RoadListeners& operator=(const RoadListeners&) = delete;
+
+    void On(const char* name, std::function<void(const engine::Args&)> fn);
+};
+
+// What the hall socket's events tell a road: the connection's open/close, its failed attempts
+// and reconnects as steps; "user_info" binds and starts the heartbeat; heartbeat replies are
+// counted. The road adds its own "EVENT_TYPE_SOCKET_SUCCESS".
+struct HallSocketWatch {
+    bool open = false;
+    bool bound = false;
+    int heartbeatReplies = 0;
+
+    // eachMessage (when set) sees every "RawMsg" text after it was counted.
+    void Listen(RoadListeners& on, services::HeartBeat* beat, std::function<void(const std::string&)> eachMessage = nullptr);
+    // Runs the frames of the seconds once bound and says how many heartbeat replies came;
+    // kExitFailed when a signal stopped it first.
+    int KeepHeartbeat(FrameDriver& driver, double seconds) const;
+};
 
 }  // namespace client

@@ -47,9 +47,6 @@ struct FishTableOptions {
     int64_t userId = 10001;
 };
 
-// "host:port" or "[v6 address]:port", the port from 1 to 65535.
-bool ParseHostPort(const std::string& text, std::string& host, int32_t& port);
-
 int RunDefaultRoad(const RunOptions& options);
 // Enters a fishing table and keeps its heartbeat; non-zero when it did not.
 int RunTableRoad(const RunOptions& options, const TableOptions& table);

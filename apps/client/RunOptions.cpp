@@ -9,12 +9,10 @@
 
 namespace client {
 
-namespace {
-double Now() {
+double MonotonicSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-}  // namespace
 
 void FrameDriver::Frame() {
     ChaosHooks::OnFrame();
@@ -23,7 +21,7 @@ void FrameDriver::Frame() {
         FrameOutputs::AfterFrame();
         return;
     }
-    double now = Now();
+    double now = MonotonicSeconds();
     if (!started_) {
         started_ = true;
         nextAt_ = now;

@@ -34,6 +34,8 @@ struct HallOptions {
 class FrameDriver {
 public:
     explicit FrameDriver(const RunOptions& options) : fast_(options.fast) {}
+    // The frames that make the seconds at 60 a second.
+    static int FramesIn(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
     // One frame; on the real clock it first waits for the frame's time slot.
     void Frame();
     // Frames until done() answers true, the frame budget is spent or a signal asks the road to
@@ -53,6 +55,9 @@ private:
     bool started_ = false;
     double nextAt_ = 0;
 };
+
+// Seconds on the steady clock, for the roads' wall-clock budgets.
+double MonotonicSeconds();
 
 // Prints one step of the road.
 void Step(const std::string& text);

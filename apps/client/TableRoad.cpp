@@ -2,7 +2,6 @@
 // fire now and then at the newest fish group, print every message and every fault, keep the
 // heartbeat for a while, leave. Always on the real clock: the server keeps real time.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -28,27 +27,7 @@ using fishing::Events;
 using fishing::JObject;
 using fishing::NetCenter;
 
-bool ParseHostPort(const std::string& text, std::string& host, int32_t& port) {
-    const auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-    host = text.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    try {
-        size_t used = 0;
-        const int p = std::stoi(text.substr(colon + 1), &used);
-        if (used != text.size() - colon - 1 || p <= 0 || p > 65535) return false;
-        port = p;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
 namespace {
-
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 constexpr double kEnterWithin = 15;      // seconds from the start to the table
 constexpr double kHeartbeatSilence = 5;  // seconds without a heartbeat that count as a silent server
@@ -91,19 +70,19 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
     std::string fault;
     int64_t tableId = 0;
     int seat = 0, bullet = 0, beats = 0, fishId = -1;
-    double lastBeat = Now();
+    double lastBeat = MonotonicSeconds();
     auto on = [](const char* name, std::function<void(const engine::Args&)> fn) {
         EventCenter::Listen(name, framework::Callback::Anonymous(std::move(fn)));
     };
     on(Events::SOCKET_CONNECT_FINISH, [](const engine::Args&) { Step("event SOCKET_CONNECT_FINISH: connected, waiting for the seed"); });
     on(Events::SOCKET_CONNECT_SUCCESS, [&](const engine::Args&) {
         Step("event SOCKET_CONNECT_SUCCESS: sending enter_table for user " + std::to_string(table.userId));
-        lastBeat = Now();
+        lastBeat = MonotonicSeconds();
         NetCenter::Send({{"cmd", "game"}, {"params", {{"action", "enter_table"}, {"userId", table.userId}}}});
     });
     on(Events::SOCKET_RECV_HEARTBEAT, [&](const engine::Args&) {
         ++beats;
-        lastBeat = Now();
+        lastBeat = MonotonicSeconds();
     });
     for (const char* name : {Events::SOCKET_CONNECT_FAILED, Events::SOCKET_CONNECT_ERROR, Events::SOCKET_NOT_CONNECTED}) {
         on(name, [&, name](const engine::Args&) {
@@ -125,7 +104,7 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
                           Step("entered table " + std::to_string(tableId) + " at seat " + std::to_string(seat));
                       }));
     NetCenter::Listen("game_fish_group", fishing::NetHandler::Anonymous([&](const JObject& m) {
-                          if (m["result"].is_object()) fishId = m["result"].value("fishesStartId", -1);
+                          if (m["result"].is_object()) fishId = m["result"].value("startFishId", -1);
                       }));
     NetCenter::Listen("socket_closed", fishing::NetHandler::Anonymous([&](const JObject&) {
                           Step("fault: the server closed the connection");
@@ -135,26 +114,24 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
     Step("connecting to " + host + ":" + std::to_string(port));
     NetCenter::Connect(host, port);
 
-    RunOptions realClock = options;
-    realClock.fast = false;
-    FrameDriver driver(realClock);
-    bool ok = driver.RunUntil(static_cast<int>(kEnterWithin * 60), [&] { return entered || !fault.empty(); }) && entered &&
+    FrameDriver driver(OnTheRealClock(options));
+    bool ok = driver.RunUntil(FrameDriver::FramesIn(kEnterWithin), [&] { return entered || !fault.empty(); }) && entered &&
               fault.empty();
     if (!ok && fault.empty()) {
         fault = "no table entered within " + std::to_string(static_cast<int>(kEnterWithin)) + " s";
         Step("fault: " + fault);
     }
     if (ok) {
-        const double keepFrom = Now();
+        const double keepFrom = MonotonicSeconds();
         double nextShot = keepFrom + 1;
         lastBeat = std::max(lastBeat, keepFrom);
-        while (fault.empty() && Now() - keepFrom < table.seconds && !Interrupt::Requested()) {
+        while (fault.empty() && MonotonicSeconds() - keepFrom < table.seconds && !Interrupt::Requested()) {
             driver.Frame();
-            if (Now() - lastBeat > kHeartbeatSilence) {
+            if (MonotonicSeconds() - lastBeat > kHeartbeatSilence) {
                 fault = "no heartbeat for " + std::to_string(static_cast<int>(kHeartbeatSilence)) + " s";
                 Step("fault: " + fault);
             }
-            if (fault.empty() && Now() >= nextShot) {
+            if (fault.empty() && MonotonicSeconds() >= nextShot) {
                 nextShot += 1;
                 bullet = bullet % 200 + 1;
                 NetCenter::FireVerify(table.userId, tableId, seat, 1, 0.5f, 0.5f, bullet);
@@ -162,7 +139,7 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
             }
         }
         ok = fault.empty();
-        Step("kept the heartbeat for " + std::to_string(Now() - keepFrom).substr(0, 5) + " s: " + std::to_string(beats) +
+        Step("kept the heartbeat for " + std::to_string(MonotonicSeconds() - keepFrom).substr(0, 5) + " s: " + std::to_string(beats) +
              " heartbeats");
         if (ok) {
             NetCenter::Send({{"cmd", "game"}, {"params", {{"action", "leave_table"}}}});

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "apps/devserver/LoopbackHttp.h"
+#include "apps/devserver/ModeNames.h"
+#include "apps/devserver/RequestLog.h"
 
 namespace devserver {
 
@@ -47,8 +49,8 @@ struct ContentServer::Impl {
     LoopbackHttp http;
     httplib::Server& server = http.server;
 
-    mutable std::mutex m;
-    StallGate gate;
+    std::mutex& m = http.mutex;
+    StallGate& gate = http.gate;
     struct FileFault {
         Fault fault = Fault::None;
         int times = -1;
@@ -56,7 +58,7 @@ struct ContentServer::Impl {
     std::map<std::string, FileFault> fileFaults;
     int nextCount = 0;
     Fault nextFault = Fault::None;
-    std::vector<Request> requests;
+    RequestLog<Request> requests{[](const Request& r) { return r.path.size() + r.range.size(); }};
 
     std::string prefix;
 
@@ -90,7 +92,7 @@ struct ContentServer::Impl {
         }
         const int status = Answer(name, range, fault, res);
         std::lock_guard lock(m);
-        requests.push_back({req.path, range, status});
+        requests.Add({req.path, range, status});
         if (log) log("content " + req.path + (range.empty() ? "" : " " + range) + " -> " + std::to_string(status));
     }
 
@@ -166,13 +168,7 @@ void ContentServer::SetPathPrefix(std::string prefix) {
 
 uint16_t ContentServer::Start(uint16_t port) { return impl_->http.Start(port, "content server"); }
 
-void ContentServer::Stop() {
-    {
-        std::lock_guard lock(impl_->m);
-        impl_->gate.Stop();
-    }
-    impl_->http.Join();
-}
+void ContentServer::Stop() { impl_->http.Stop(); }
 
 uint16_t ContentServer::port() const { return impl_->http.port; }
 std::string ContentServer::url() const { return "http://127.0.0.1:" + std::to_string(impl_->http.port); }
@@ -195,47 +191,32 @@ void ContentServer::ClearFaults() {
     impl_->nextCount = 0;
 }
 
-void ContentServer::ReleaseStalled() {
-    std::lock_guard lock(impl_->m);
-    impl_->gate.Release();
-}
+void ContentServer::ReleaseStalled() { impl_->http.ReleaseStalled(); }
 
-int ContentServer::Stalled() const {
-    std::lock_guard lock(impl_->m);
-    return impl_->gate.stalled();
-}
+int ContentServer::Stalled() const { return impl_->http.Stalled(); }
 
 std::vector<ContentServer::Request> ContentServer::Requests() const {
     std::lock_guard lock(impl_->m);
-    return impl_->requests;
+    return impl_->requests.All();
 }
 
 size_t ContentServer::CountOf(std::string_view suffix) const {
     std::lock_guard lock(impl_->m);
-    size_t n = 0;
-    for (const auto& r : impl_->requests) {
-        std::string_view p = r.path;
-        if (p.ends_with(suffix)) ++n;
-    }
-    return n;
+    return impl_->requests.Count([&](const Request& r) { return std::string_view(r.path).ends_with(suffix); });
 }
 
 void ContentServer::ClearRequests() {
     std::lock_guard lock(impl_->m);
-    impl_->requests.clear();
+    impl_->requests.Clear();
 }
 
 bool ContentServer::ParseFault(std::string_view name, Fault& out) {
-    static const std::pair<const char*, Fault> names[] = {{"none", Fault::None},     {"fail", Fault::Fail},
-                                                          {"notfound", Fault::NotFound}, {"stall", Fault::Stall},
-                                                          {"cut", Fault::CutShort}, {"wrong", Fault::WrongBody},
-                                                          {"cut-stall", Fault::CutStall}};
-    for (const auto& [n, f] : names)
-        if (name == n) {
-            out = f;
-            return true;
-        }
-    return false;
+    using Names = ModeNames<Fault>;
+    static constexpr Names::Entry kFaults[] = {{Fault::None, "none"},     {Fault::Fail, "fail"},
+                                               {Fault::NotFound, "notfound"}, {Fault::Stall, "stall"},
+                                               {Fault::CutShort, "cut"}, {Fault::WrongBody, "wrong"},
+                                               {Fault::CutStall, "cut-stall"}};
+    return Names::Parse(kFaults, name, out);
 }
 
 }  // namespace devserver

@@ -11,6 +11,8 @@
 #include <set>
 
 #include "apps/devserver/LoopbackHttp.h"
+#include "apps/devserver/ModeNames.h"
+#include "apps/devserver/RequestLog.h"
 
 namespace devserver {
 
@@ -20,11 +22,8 @@ namespace {
 
 constexpr size_t kMaxTarget = 8 * 1024;
 
-struct ModeName {
-    FishAccountService::Mode mode;
-    const char* name;
-};
-constexpr ModeName kModes[] = {
+using Names = ModeNames<FishAccountService::Mode>;
+constexpr Names::Entry kModes[] = {
     {FishAccountService::Mode::Normal, "normal"},          {FishAccountService::Mode::Fail, "fail"},
     {FishAccountService::Mode::BadJson, "bad-json"},       {FishAccountService::Mode::Captcha, "captcha"},
     {FishAccountService::Mode::CaptchaAgain, "captcha-again"}, {FishAccountService::Mode::CaptchaNoYdc, "captcha-no-ydc"},
@@ -121,7 +120,11 @@ struct FishAccountService::Impl {
     Options options;
     LoopbackHttp http;
     mutable std::mutex mu;
-    std::vector<Request> requests;
+    RequestLog<Request> requests{[](const Request& r) {
+        size_t n = r.path.size() + r.rawQuery.size();
+        for (const auto& [k, v] : r.params) n += k.size() + v.size();
+        return n;
+    }};
     std::set<std::string> tokens;
     std::map<std::string, std::string> passwords;  // mobile -> password
     int nextToken = 1;
@@ -217,7 +220,7 @@ FishAccountService::FishAccountService(Options options) : impl_(std::make_unique
         if (kSigned.count(path)) r.codeValid = code != r.params.end() && code->second == RequestCode(r.params);
         else if (path == "sorvik/sales/getUserInfo") r.codeValid = code != r.params.end() && code->second == SaltedCode(r.params);
         else r.codeValid = code == r.params.end();
-        m.requests.push_back(r);
+        m.requests.Add(r);
         if (m.options.mode == Mode::Fail) {
             res.status = 500;
             res.set_content("server error", "text/plain");
@@ -237,7 +240,7 @@ FishAccountService::FishAccountService(Options options) : impl_(std::make_unique
 FishAccountService::~FishAccountService() { Stop(); }
 
 uint16_t FishAccountService::Start(uint16_t port) { return impl_->http.Start(port, "fish account service"); }
-void FishAccountService::Stop() { impl_->http.Join(); }
+void FishAccountService::Stop() { impl_->http.Stop(); }
 uint16_t FishAccountService::port() const { return impl_->http.port; }
 std::string FishAccountService::url() const { return "http://127.0.0.1:" + std::to_string(port()) + "/"; }
 
@@ -248,19 +251,17 @@ void FishAccountService::SetMode(Mode mode) {
 
 std::vector<FishAccountService::Request> FishAccountService::Requests() const {
     std::lock_guard lock(impl_->mu);
-    return impl_->requests;
+    return impl_->requests.All();
 }
 
 size_t FishAccountService::CountOf(std::string_view path) const {
     std::lock_guard lock(impl_->mu);
-    size_t n = 0;
-    for (const auto& r : impl_->requests) n += r.path == path;
-    return n;
+    return impl_->requests.Count([&](const Request& r) { return r.path == path; });
 }
 
 void FishAccountService::ClearRequests() {
     std::lock_guard lock(impl_->mu);
-    impl_->requests.clear();
+    impl_->requests.Clear();
 }
 
 std::string FishAccountService::RequestCode(const std::map<std::string, std::string>& params) const {
@@ -281,19 +282,8 @@ std::string FishAccountService::SaltedCode(const std::map<std::string, std::stri
     return Md5(Plain(params) + impl_->options.salt, false);
 }
 
-const char* FishAccountService::ModeName(Mode mode) {
-    for (const auto& m : kModes)
-        if (m.mode == mode) return m.name;
-    return "?";
-}
+const char* FishAccountService::ModeName(Mode mode) { return Names::NameOf(kModes, mode); }
 
-bool FishAccountService::ParseMode(std::string_view name, Mode& out) {
-    for (const auto& m : kModes)
-        if (name == m.name) {
-            out = m.mode;
-            return true;
-        }
-    return false;
-}
+bool FishAccountService::ParseMode(std::string_view name, Mode& out) { return Names::Parse(kModes, name, out); }
 
 }  // namespace devserver

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "apps/devserver/LoopbackHttp.h"
+#include "apps/devserver/ModeNames.h"
+#include "apps/devserver/RequestLog.h"
 
 namespace devserver {
 
@@ -24,11 +26,8 @@ namespace {
 
 constexpr size_t kMaxBody = 64 * 1024;
 
-struct ModeName {
-    LoginService::Mode mode;
-    const char* name;
-};
-constexpr ModeName kModes[] = {
+using Names = ModeNames<LoginService::Mode>;
+constexpr Names::Entry kModes[] = {
     {LoginService::Mode::Normal, "normal"},     {LoginService::Mode::Fail, "fail"},
     {LoginService::Mode::Stall, "stall"},       {LoginService::Mode::BadJson, "bad-json"},
     {LoginService::Mode::TokenOnly, "token-only"}, {LoginService::Mode::Info, "info"},
@@ -81,9 +80,13 @@ struct LoginService::Impl {
     LoopbackHttp http;
     httplib::Server& server = http.server;
 
-    mutable std::mutex m;
-    StallGate gate;
-    std::vector<Request> requests;
+    std::mutex& m = http.mutex;
+    StallGate& gate = http.gate;
+    RequestLog<Request> requests{[](const Request& r) {
+        size_t n = r.method.size() + r.path.size() + r.body.size();
+        for (const auto& [k, v] : r.fields) n += k.size() + v.size();
+        return n;
+    }};
     std::map<std::string, int64_t> userOfUuid;
     std::map<std::string, int64_t> userOfToken;
     int64_t nextUser = 10001;
@@ -126,12 +129,18 @@ struct LoginService::Impl {
         }
     }
 
+    // Runs under m: records and logs the request; false when the mode answered it.
+    bool Take(Request r, const std::string& line, std::unique_lock<std::mutex>& lock, const httplib::Request& req,
+              httplib::Response& res) {
+        requests.Add(std::move(r));
+        Log(line);
+        return Misbehave(options.mode, lock, req, res);
+    }
+
     void Login(const httplib::Request& req, httplib::Response& res, bool byToken) {
         Request r{req.method, req.path, req.body, DecodeForm(req.body)};
         std::unique_lock lock(m);
-        requests.push_back(r);
-        Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
-        if (!Misbehave(options.mode, lock, req, res)) return;
+        if (!Take(r, req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)", lock, req, res)) return;
         for (const char* f : {"appId", "clientId", "imei", "uuid"}) {
             if (!Field(r.fields, f)) {
                 res.status = 400;
@@ -179,9 +188,7 @@ struct LoginService::Impl {
         const std::string query = req.target.find('?') == std::string::npos ? "" : req.target.substr(req.target.find('?') + 1);
         Request r{req.method, req.path, query, DecodeForm(query)};
         std::unique_lock lock(m);
-        requests.push_back(r);
-        Log(req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)");
-        if (!Misbehave(options.mode, lock, req, res)) return;
+        if (!Take(r, req.method + " " + req.path + " (" + std::to_string(r.fields.size()) + " fields)", lock, req, res)) return;
         for (const char* f : {"userId", "appId", "clientId", "prodId", "prodOrderId", "code"}) {
             if (!Field(r.fields, f)) {
                 res.status = 400;
@@ -198,9 +205,8 @@ struct LoginService::Impl {
     // The app-version check; the answer is keyed by the client id asked for.
     void CliPing(const httplib::Request& req, httplib::Response& res) {
         std::unique_lock lock(m);
-        requests.push_back(Request{req.method, req.path, "", {}});
-        Log(req.method + " " + req.path + " " + req.get_param_value("action"));
-        if (!Misbehave(options.mode, lock, req, res)) return;
+        if (!Take({req.method, req.path, "", {}}, req.method + " " + req.path + " " + req.get_param_value("action"), lock, req, res))
+            return;
         if (req.get_param_value("action") != "cliPing") {
             res.status = 400;
             res.set_content(json{{"error", "unknown action"}}.dump(), "application/json");
@@ -216,9 +222,7 @@ struct LoginService::Impl {
 
     void City(const httplib::Request& req, httplib::Response& res) {
         std::unique_lock lock(m);
-        requests.push_back(Request{req.method, req.path, "", {}});
-        Log(req.method + " " + req.path);
-        if (!Misbehave(options.mode, lock, req, res)) return;
+        if (!Take({req.method, req.path, "", {}}, req.method + " " + req.path, lock, req, res)) return;
         json loc = options.mode == Mode::Nothing ? json::array({"中国"}) : json::array({"中国", options.city});
         res.set_content(json{{"loc", loc}}.dump(), "application/json");
     }
@@ -251,13 +255,7 @@ void LoginService::SetAppVersion(AppVersion app) {
 
 uint16_t LoginService::Start(uint16_t port) { return impl_->http.Start(port, "login service"); }
 
-void LoginService::Stop() {
-    {
-        std::lock_guard lock(impl_->m);
-        impl_->gate.Stop();
-    }
-    impl_->http.Join();
-}
+void LoginService::Stop() { impl_->http.Stop(); }
 
 uint16_t LoginService::port() const { return impl_->http.port; }
 std::string LoginService::url() const { return "http://127.0.0.1:" + std::to_string(impl_->http.port) + "/"; }
@@ -279,42 +277,22 @@ void LoginService::SetHall(std::string host, int port) {
     impl_->options.hallPort = port;
 }
 
-void LoginService::ReleaseStalled() {
-    std::lock_guard lock(impl_->m);
-    impl_->gate.Release();
-}
+void LoginService::ReleaseStalled() { impl_->http.ReleaseStalled(); }
 
-int LoginService::Stalled() const {
-    std::lock_guard lock(impl_->m);
-    return impl_->gate.stalled();
-}
+int LoginService::Stalled() const { return impl_->http.Stalled(); }
 
 std::vector<LoginService::Request> LoginService::Requests() const {
     std::lock_guard lock(impl_->m);
-    return impl_->requests;
+    return impl_->requests.All();
 }
 
 size_t LoginService::CountOf(std::string_view path) const {
     std::lock_guard lock(impl_->m);
-    size_t n = 0;
-    for (const auto& r : impl_->requests)
-        if (r.path == path) ++n;
-    return n;
+    return impl_->requests.Count([&](const Request& r) { return r.path == path; });
 }
 
-const char* LoginService::ModeName(Mode mode) {
-    for (const auto& m : kModes)
-        if (m.mode == mode) return m.name;
-    return "?";
-}
+const char* LoginService::ModeName(Mode mode) { return Names::NameOf(kModes, mode); }
 
-bool LoginService::ParseMode(std::string_view name, Mode& out) {
-    for (const auto& m : kModes)
-        if (name == m.name) {
-            out = m.mode;
-            return true;
-        }
-    return false;
-}
+bool LoginService::ParseMode(std::string_view name, Mode& out) { return Names::Parse(kModes, name, out); }
 
 }  // namespace devserver

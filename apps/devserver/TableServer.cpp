@@ -1,17 +1,9 @@
 #include "apps/devserver/TableServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -20,11 +12,10 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "apps/devserver/HallServer.h"
+#include "apps/devserver/RequestLog.h"
+#include "apps/devserver/StreamLoop.h"
 #include "platform/codec/JsonLimits.h"
 
 namespace devserver {
@@ -34,27 +25,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-constexpr size_t kMaxQueuedOut = size_t{16} << 20;
-constexpr size_t kMaxRecorded = 100000;
-constexpr size_t kMaxRecordedBytes = size_t{64} << 20;
 constexpr int kTableId = 7001;
 constexpr int kSeats = 4;
-
-std::string Errno(const char* what) { return std::system_error(errno, std::generic_category(), what).what(); }
-
-int HexValue(const uint8_t* p) {
-    int v = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int c = p[i];
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return -1;
-        v = v * 16 + d;
-    }
-    return v;
-}
 
 uint64_t Get64(const uint8_t* p) {
     uint64_t v = 0;
@@ -81,42 +53,24 @@ struct Binary {
     Binary& f32(float f) { return u32(std::bit_cast<uint32_t>(f)); }
 };
 
-}  // namespace
-
-struct TableServer::Impl {
-    struct Pending {
-        Clock::time_point at;
-        std::vector<uint8_t> bytes;
-        bool held = false;
-    };
+// A connection and the player on it.
+struct TableConnection : StreamConnection {
     struct Bullet {
         int weaponId;
         int64_t cost;
     };
-    struct Conn {
-        int id = 0;
-        int fd = -1;
-        int seed = 0;
-        std::vector<uint8_t> in;
-        std::deque<Pending> out;
-        size_t sent = 0;
-        size_t queued = 0;
-        bool dead = false;
-        bool closing = false;
-        // The close fault: our side is shut; what the client still sends is read and dropped
-        // until it closes too, so it sees the end of the stream and not a reset.
-        bool hangingUp = false;
-        Clock::time_point hangUpBy{};
-        std::string why;
-        bool seeded = false;  // the seed has been queued (not held)
-        bool entered = false;
-        bool faulted = false;  // the fault of an entered player has been played
-        int64_t userId = 0;
-        int seatId = -1;
-        int64_t gold = 0;
-        std::map<int, Bullet> bullets;
-        Clock::time_point nextBeat;
-    };
+    bool entered = false;
+    bool faulted = false;  // the fault of an entered player has been played
+    int64_t userId = 0;
+    int seatId = -1;
+    int64_t gold = 0;
+    std::map<int, Bullet> bullets;
+    Clock::time_point nextBeat;
+};
+
+}  // namespace
+
+struct TableServer::Impl : StreamLoop<TableServer::Impl, TableConnection> {
     struct FishGroup {
         std::string track;
         int startFishId;
@@ -126,98 +80,24 @@ struct TableServer::Impl {
         std::vector<bool> caught;
     };
 
-    Options opt;
-    mutable std::mutex lock;
-    mutable std::condition_variable changed;
-    std::deque<Request> requests;
-    std::vector<std::function<void()>> commands;
-    int accepted = 0;
-    int open = 0;
-    int lastSeed = -1;
-    bool holdSeeds = false;
-    size_t requestCount = 0;
-    size_t recordedBytes = 0;
+    using Conn = TableConnection;
 
-    std::map<int, Conn> conns;
+    Options opt;  // guarded by lock, as are the records
+    RequestLog<Request> requests{[](const Request& r) { return r.text.size() + r.bytes.size(); }};
     std::deque<FishGroup> groups;
     int nextFishId = 1;
     Clock::time_point nextGroupAt{};
     int64_t startMs = 0;
     Clock::time_point startedAt{};
-    int listenFd = -1;
-    uint16_t boundPort = 0;
-    int wake[2] = {-1, -1};
-    std::atomic<bool> stopping{false};
-    std::thread loop;
     std::mt19937 rng;
 
-    Options Settings() {
-        std::lock_guard g(lock);
-        return opt;
-    }
-    void Log(const std::string& line) {
-        std::function<void(const std::string&)> log;
-        {
-            std::lock_guard g(lock);
-            log = opt.log;
-        }
-        if (log) log(line);
-    }
-    void Post(std::function<void()> fn) {
-        {
-            std::lock_guard g(lock);
-            commands.push_back(std::move(fn));
-        }
-        char c = 1;
-        (void)!::write(wake[1], &c, 1);
-    }
+    Impl() { tickMs = 50; }  // heartbeats and fish groups are due on this beat
 
     double ServerSeconds() const {
         return std::chrono::duration<double>(Clock::now() - startedAt).count();
     }
     int64_t ServerMs() const {
         return startMs + std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startedAt).count();
-    }
-
-    void Drop(Conn& c, const std::string& why) {
-        if (c.dead) return;
-        c.dead = true;
-        c.why = why;
-    }
-
-    void Flush(Conn& c) {
-        const auto now = Clock::now();
-        if (c.hangingUp) c.out.clear();
-        while (!c.dead && !c.out.empty() && !c.out.front().held && c.out.front().at <= now) {
-            Pending& p = c.out.front();
-            while (c.sent < p.bytes.size()) {
-                const ssize_t n = ::send(c.fd, p.bytes.data() + c.sent, p.bytes.size() - c.sent, MSG_NOSIGNAL);
-                if (n > 0) c.sent += static_cast<size_t>(n);
-                else if (n < 0 && errno == EINTR) continue;
-                else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-                else {
-                    Drop(c, "write error");
-                    return;
-                }
-            }
-            c.queued -= p.bytes.size();
-            c.sent = 0;
-            c.out.pop_front();
-        }
-        if (c.closing && c.out.empty()) Drop(c, "told to close");
-    }
-
-    void Queue(Conn& c, std::vector<uint8_t> bytes, int delayMs = 0, bool held = false) {
-        if (c.dead || c.closing) return;
-        auto at = Clock::now() + std::chrono::milliseconds(delayMs);
-        if (!c.out.empty()) at = std::max(at, c.out.back().at);
-        c.queued += bytes.size();
-        c.out.push_back({at, std::move(bytes), held});
-        if (c.queued > kMaxQueuedOut) {
-            Drop(c, "it does not read: " + std::to_string(c.queued) + " bytes wait to be written");
-            return;
-        }
-        Flush(c);
     }
 
     // One frame as the fault mode writes it.
@@ -246,47 +126,16 @@ struct TableServer::Impl {
     void Record(Request r) {
         {
             std::lock_guard g(lock);
-            recordedBytes += r.text.size() + r.bytes.size();
-            requests.push_back(std::move(r));
-            ++requestCount;
-            while (requests.size() > kMaxRecorded || recordedBytes > kMaxRecordedBytes) {
-                recordedBytes -= requests.front().text.size() + requests.front().bytes.size();
-                requests.pop_front();
-            }
+            requests.Add(std::move(r));
         }
         changed.notify_all();
     }
 
-    void Accept() {
-        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) return;
-        int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        Options o;
-        int id;
-        bool hold;
-        {
-            std::lock_guard g(lock);
-            o = opt;
-            hold = holdSeeds;
-            id = ++accepted;
-            ++open;
-        }
-        const int seed = o.seed >= 0 ? (o.seed & 0xFFFF) : static_cast<int>(rng() & 0xFFFF);
-        {
-            std::lock_guard g(lock);
-            lastSeed = seed;
-        }
-        changed.notify_all();
-        Conn& c = conns[id];
-        c.id = id;
-        c.fd = fd;
-        c.seed = seed;
+    // The seed, held while SetHoldSeeds says so; heartbeats start a period later.
+    void Greet(Conn& c, const Options& o, bool hold) {
         c.nextBeat = Clock::now() + std::chrono::milliseconds(o.heartbeatMs);
-        Log("connection " + std::to_string(id) + " accepted, seed " + std::to_string(seed));
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%04x", seed);
-        Queue(c, std::vector<uint8_t>(hex, hex + 4), 0, hold);
+        const std::string hex = Hex4(static_cast<size_t>(c.seed));
+        Queue(c, std::vector<uint8_t>(hex.begin(), hex.end()), 0, hold);
         c.seeded = !hold;
     }
 
@@ -447,35 +296,15 @@ struct TableServer::Impl {
         else HandleCatch(c, payload.data(), code);
     }
 
-    void Read(Conn& c) {
-        uint8_t buf[16384];
-        const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
-        if (n <= 0) {
-            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
-            Drop(c, c.hangingUp ? "told to close" : n == 0 ? "by the client" : "read error");
-            return;
-        }
-        if (c.hangingUp) return;
-        c.in.insert(c.in.end(), buf, buf + n);
-        size_t pos = 0;
-        while (!c.dead && c.in.size() - pos >= 4) {
-            const int len = HexValue(c.in.data() + pos);
-            if (len < 0) {
-                Drop(c, "frame header is not hexadecimal");
-                return;
-            }
-            if (c.in.size() - pos - 4 < static_cast<size_t>(len)) break;
-            std::vector<uint8_t> payload(c.in.begin() + static_cast<std::ptrdiff_t>(pos + 4),
-                                         c.in.begin() + static_cast<std::ptrdiff_t>(pos + 4 + len));
-            pos += 4 + static_cast<size_t>(len);
-            HallServer::Scramble(static_cast<int32_t>(static_cast<uint32_t>(len) + static_cast<uint32_t>(c.seed)),
-                                 payload.data(), payload.size());
-            if (payload.size() >= 3 && payload[0] == 0x24 && payload[1] == 0x66 && payload[2] == 0x73)
-                HandleBinary(c, std::move(payload));
-            else
-                HandleJson(c, std::string(payload.begin(), payload.end()));
-        }
-        c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(pos));
+    // One frame: "$fs" binary or JSON text.
+    void OnFrame(Conn& c, std::vector<uint8_t> frame) {
+        std::vector<uint8_t> payload(frame.begin() + 4, frame.end());
+        HallServer::Scramble(static_cast<int32_t>(static_cast<uint32_t>(payload.size()) + static_cast<uint32_t>(c.seed)),
+                             payload.data(), payload.size());
+        if (payload.size() >= 3 && payload[0] == 0x24 && payload[1] == 0x66 && payload[2] == 0x73)
+            HandleBinary(c, std::move(payload));
+        else
+            HandleJson(c, std::string(payload.begin(), payload.end()));
     }
 
     // Heartbeats, the entered players' fault, fish groups.
@@ -540,88 +369,6 @@ struct TableServer::Impl {
             if (c.entered && !c.dead) SendJson(c, push);
     }
 
-    template <class F>
-    void Guarded(Conn* c, F&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            if (c) Drop(*c, std::string("internal error: ") + e.what());
-            else Log(std::string("internal error: ") + e.what());
-        }
-    }
-
-    template <class F>
-    void ForEach(F&& f) {
-        for (auto& entry : conns) {
-            Conn& c = entry.second;  // a structured binding cannot be captured by every compiler
-            if (!c.dead) Guarded(&c, [&] { f(c); });
-        }
-    }
-
-    void Reap() {
-        for (auto it = conns.begin(); it != conns.end();) {
-            if (!it->second.dead) {
-                ++it;
-                continue;
-            }
-            ::close(it->second.fd);
-            const std::string line = "connection " + std::to_string(it->first) + " closed: " + it->second.why;
-            it = conns.erase(it);
-            {
-                std::lock_guard g(lock);
-                --open;
-            }
-            changed.notify_all();
-            Log(line);
-        }
-    }
-
-    void Run() {
-        while (!stopping.load()) {
-            const auto now = Clock::now();
-            std::vector<pollfd> fds{{wake[0], POLLIN, 0}, {listenFd, POLLIN, 0}};
-            std::vector<int> ids;
-            int timeout = 50;  // heartbeats and fish groups are due on this beat
-            for (auto& [id, c] : conns) {
-                short events = POLLIN;
-                if (!c.out.empty() && !c.out.front().held) {
-                    if (c.out.front().at <= now) events |= POLLOUT;
-                    else timeout = std::min<int>(timeout, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(c.out.front().at - now).count()) + 1);
-                }
-                fds.push_back({c.fd, events, 0});
-                ids.push_back(id);
-            }
-            if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
-                Log(Errno("poll"));
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                continue;
-            }
-            if (fds[0].revents) {
-                char drain[64];
-                while (::read(wake[0], drain, sizeof drain) > 0) {
-                }
-                std::vector<std::function<void()>> run;
-                {
-                    std::lock_guard g(lock);
-                    run.swap(commands);
-                }
-                for (auto& fn : run) Guarded(nullptr, fn);
-            }
-            if (fds[1].revents & POLLIN) Guarded(nullptr, [&] { Accept(); });
-            for (size_t i = 2; i < fds.size(); ++i) {
-                auto it = conns.find(ids[i - 2]);
-                if (it == conns.end() || it->second.fd != fds[i].fd || it->second.dead) continue;
-                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Guarded(&it->second, [&] { Read(it->second); });
-            }
-            Guarded(nullptr, [&] { Tick(); });
-            ForEach([&](Conn& c) { Flush(c); });
-            Reap();
-        }
-        for (auto& [id, c] : conns) ::close(c.fd);
-        conns.clear();
-        if (listenFd >= 0) ::close(listenFd);
-        listenFd = -1;
-    }
 };
 
 TableServer::TableServer() : TableServer(Options()) {}
@@ -635,49 +382,13 @@ TableServer::~TableServer() { Stop(); }
 
 uint16_t TableServer::Start(uint16_t port) {
     if (impl_->loop.joinable()) return impl_->boundPort;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) throw std::runtime_error(Errno("socket"));
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) {
-        const std::string e = Errno("bind/listen");
-        ::close(fd);
-        throw std::runtime_error(e);
-    }
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    if (::pipe2(impl_->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        const std::string e = Errno("pipe");
-        ::close(fd);
-        throw std::runtime_error(e);
-    }
-    impl_->listenFd = fd;
-    impl_->boundPort = ntohs(a.sin_port);
     impl_->startedAt = Clock::now();
     impl_->startMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    impl_->stopping.store(false);
-    impl_->loop = std::thread([this] { impl_->Run(); });
-    impl_->Log("table server listening on 127.0.0.1:" + std::to_string(impl_->boundPort));
-    return impl_->boundPort;
+    return impl_->StartLoop(port, "table server ");
 }
 
-void TableServer::Stop() {
-    if (!impl_->loop.joinable()) return;
-    impl_->stopping.store(true);
-    char c = 1;
-    (void)!::write(impl_->wake[1], &c, 1);
-    impl_->loop.join();
-    ::close(impl_->wake[0]);
-    ::close(impl_->wake[1]);
-    impl_->wake[0] = impl_->wake[1] = -1;
-    std::lock_guard g(impl_->lock);
-    impl_->open = 0;
-}
+void TableServer::Stop() { impl_->StopLoop(); }
 
 uint16_t TableServer::port() const { return impl_->boundPort; }
 
@@ -686,20 +397,7 @@ void TableServer::SetFault(Fault fault) {
     impl_->opt.fault = fault;
 }
 
-void TableServer::SetHoldSeeds(bool hold) {
-    {
-        std::lock_guard g(impl_->lock);
-        impl_->holdSeeds = hold;
-    }
-    if (!hold && impl_->loop.joinable())
-        impl_->Post([this] {
-            for (auto& [id, c] : impl_->conns) {
-                for (auto& p : c.out) p.held = false;
-                c.seeded = true;
-                impl_->Flush(c);
-            }
-        });
-}
+void TableServer::SetHoldSeeds(bool hold) { impl_->HoldSeeds(hold); }
 
 void TableServer::SendMessage(std::string_view json) {
     impl_->Post([this, text = std::string(json)] {
@@ -731,38 +429,25 @@ void TableServer::CloseConnections() {
 
 std::vector<TableServer::Request> TableServer::Requests() const {
     std::lock_guard g(impl_->lock);
-    return {impl_->requests.begin(), impl_->requests.end()};
+    return impl_->requests.All();
 }
 
 size_t TableServer::CountOf(std::string_view cmd) const {
     std::lock_guard g(impl_->lock);
-    return static_cast<size_t>(std::count_if(impl_->requests.begin(), impl_->requests.end(),
-                                             [&](const Request& r) { return r.cmd == cmd; }));
+    return impl_->requests.Count([&](const Request& r) { return r.cmd == cmd; });
 }
 
-int TableServer::Accepted() const {
-    std::lock_guard g(impl_->lock);
-    return impl_->accepted;
-}
-
-int TableServer::OpenConnections() const {
-    std::lock_guard g(impl_->lock);
-    return impl_->open;
-}
-
-int TableServer::LastSeed() const {
-    std::lock_guard g(impl_->lock);
-    return impl_->lastSeed;
-}
+int TableServer::Accepted() const { return impl_->AcceptedCount(); }
+int TableServer::OpenConnections() const { return impl_->OpenCount(); }
+int TableServer::LastSeed() const { return impl_->NewestSeed(); }
 
 bool TableServer::WaitForRequests(size_t n, std::chrono::milliseconds timeout) const {
     std::unique_lock l(impl_->lock);
-    return impl_->changed.wait_for(l, timeout, [&] { return impl_->requestCount >= n; });
+    return impl_->changed.wait_for(l, timeout, [&] { return impl_->requests.total() >= n; });
 }
 
 bool TableServer::WaitForAccepted(int n, std::chrono::milliseconds timeout) const {
-    std::unique_lock l(impl_->lock);
-    return impl_->changed.wait_for(l, timeout, [&] { return impl_->accepted >= n; });
+    return impl_->WaitForAccepted(n, timeout);
 }
 
 std::vector<uint8_t> TableServer::Frame(int32_t connectionSeed, std::vector<uint8_t> payload) {

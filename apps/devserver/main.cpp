@@ -18,6 +18,21 @@
 namespace {
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop.store(true); }
+
+// Starts a stand-in on the port and says where it listens; false, said on stderr after the
+// prefix, when it cannot.
+template <class Server, class Where>
+bool StartAndSay(Server& server, int port, const char* prefix, Where where) {
+    try {
+        server.Start(static_cast<uint16_t>(port));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "devserver: %s%s\n", prefix, e.what());
+        return false;
+    }
+    std::printf("devserver: %s\n", where().c_str());
+    std::fflush(stdout);
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,41 +130,23 @@ int main(int argc, char** argv) {
         loginOptions.hallPort = server.port();
         loginOptions.log = options.log;
         login = std::make_unique<devserver::LoginService>(loginOptions);
-        try {
-            login->Start(static_cast<uint16_t>(loginPort));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "devserver: %s\n", e.what());
+        if (!StartAndSay(*login, loginPort, "", [&] { return "login service at " + login->url() + " (" + loginMode + ")"; }))
             return 1;
-        }
-        std::printf("devserver: login service at %s (%s)\n", login->url().c_str(), loginMode.c_str());
-        std::fflush(stdout);
     }
     std::unique_ptr<devserver::FishAccountService> fish;
     if (fishPort >= 0) {
         fishOptions.log = options.log;
         fish = std::make_unique<devserver::FishAccountService>(fishOptions);
-        try {
-            fish->Start(static_cast<uint16_t>(fishPort));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "devserver: %s\n", e.what());
+        if (!StartAndSay(*fish, fishPort, "", [&] { return "fishing account service at " + fish->url() + " (" + fishMode + ")"; }))
             return 1;
-        }
-        std::printf("devserver: fishing account service at %s (%s)\n", fish->url().c_str(), fishMode.c_str());
-        std::fflush(stdout);
     }
     std::unique_ptr<devserver::ContentServer> content;
     if (!contentDir.empty()) {
         content = std::make_unique<devserver::ContentServer>(contentDir, options.log);
         if (!contentFaultFile.empty()) content->SetFileFault(contentFaultFile, fault, contentFaultCount > 0 ? contentFaultCount : -1);
         else if (fault != devserver::ContentServer::Fault::None) content->FailNext(contentFaultCount > 0 ? contentFaultCount : 1 << 30, fault);
-        try {
-            content->Start(static_cast<uint16_t>(contentPort));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "devserver: %s\n", e.what());
+        if (!StartAndSay(*content, contentPort, "", [&] { return "content server at " + content->url() + " serving " + contentDir; }))
             return 1;
-        }
-        std::printf("devserver: content server at %s serving %s\n", content->url().c_str(), contentDir.c_str());
-        std::fflush(stdout);
     }
     std::unique_ptr<devserver::TableServer> table;
     if (tablePort >= 0) {
@@ -158,14 +155,9 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         };
         table = std::make_unique<devserver::TableServer>(tableOptions);
-        try {
-            table->Start(static_cast<uint16_t>(tablePort));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "devserver: table server: %s\n", e.what());
+        if (!StartAndSay(*table, tablePort, "table server: ",
+                         [&] { return "table server at 127.0.0.1:" + std::to_string(table->port()) + " (" + tableFault + ")"; }))
             return 1;
-        }
-        std::printf("devserver: table server at 127.0.0.1:%d (%s)\n", table->port(), tableFault.c_str());
-        std::fflush(stdout);
     }
     auto start = std::chrono::steady_clock::now();
     while (!g_stop.load()) {

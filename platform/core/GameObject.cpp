@@ -3,6 +3,7 @@
 #include "platform/core/BlockCache.h"
 #include "platform/core/Debug.h"
 #include "platform/core/EngineState.h"
+#include "platform/core/Guard.h"
 #include "platform/core/MonoBehaviour.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -115,10 +116,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, MonoBehaviour* b, uint8_t 
 
 bool GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     Transform* old = transform_;
-    if (old->children_.pinned()) {
-        Debug::LogError("GameObject '" + name() + "': its transform cannot be replaced while its children are walked");
-        return false;
-    }
+    GUARD_OR_RETURN(Debug::LogError, !old->children_.pinned(), "GameObject '" + name() + "'",
+                    "its transform cannot be replaced while its children are walked", false);
     t->gameObject_ = this;
     t->parent_ = old->parent_;
     t->localPosition_ = old->localPosition_;

@@ -7,6 +7,7 @@
 #include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/GlmInterop.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 
@@ -73,10 +74,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    if (parent && parent->IsChildOf(this)) {
-        Debug::LogError("Transform.SetParent: a transform cannot become a child of its own descendant");
-        return;
-    }
+    GUARD_OR_RETURN(Debug::LogError, !parent || !parent->IsChildOf(this), "Transform.SetParent",
+                    "a transform cannot become a child of its own descendant");
     GameObject* go = gameObject();
     Scene* oldScene = go->scene();
     Vector3 worldPos;

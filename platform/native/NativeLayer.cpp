@@ -8,6 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Time.h"
 #include "platform/native/NativeReceiver.h"
 
@@ -36,10 +37,8 @@ void Deliver(const std::string& objectName, const std::string& message) {
     if (go)
         for (const auto& c : go->components())
             if (auto* r = dynamic_cast<NativeReceiver*>(c.get()); r && !c->destroyed()) receivers.push_back(r);
-    if (receivers.empty()) {
-        Debug::LogWarning("native layer: no receiver named " + objectName + "; a message was dropped");
-        return;
-    }
+    GUARD_OR_RETURN(Debug::LogWarning, !receivers.empty(), "native layer",
+                    "no receiver named " + objectName + "; a message was dropped");
     // A receiver that throws on one message must not stop the frame or the next message.
     for (auto* r : receivers) {
         try {
@@ -66,10 +65,8 @@ void NativeLayer::CallNative(const std::string& command) {
 
 bool NativeLayer::Schedule(std::function<void()> fn, double delay) {
     auto& s = S();
-    if (s.pending.size() >= kMaxPending) {
-        Debug::LogError("native layer: " + std::to_string(kMaxPending) + " answers are waiting already; one was refused");
-        return false;
-    }
+    GUARD_OR_RETURN(Debug::LogError, s.pending.size() < kMaxPending, "native layer",
+                    std::to_string(kMaxPending) + " answers are waiting already; one was refused", false);
     if (s.pumpHook < 0) s.pumpHook = Engine::AddRenderHook([] { Pump(); });
     s.pending.emplace(Time::unscaledTime() + (delay > 0 ? delay : 0), std::move(fn));
     return true;

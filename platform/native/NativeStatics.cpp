@@ -6,6 +6,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Guard.h"
 #include "platform/native/NativeLayer.h"
 
 namespace engine {
@@ -40,10 +41,8 @@ std::optional<std::string> NativeStatics::Call(const std::string& className, con
                                                const std::vector<std::string>& args) {
     auto& t = Table();
     auto it = t.find({className, method});
-    if (it == t.end() || !it->second) {
-        Debug::LogWarning("native layer: no static method " + method + " on " + className);
-        return std::nullopt;
-    }
+    GUARD_OR_RETURN(Debug::LogWarning, it != t.end() && it->second, "native layer",
+                    "no static method " + method + " on " + className, std::nullopt);
     return it->second(args);
 }
 

@@ -132,106 +132,106 @@ bool PackageCore::AcquireOne(const PackageBundle& bundle, std::string* error, in
         return false;
     }
     std::vector<std::string> taken;
-    for (size_t i : bundle.depends) {
-        const auto& dep = manifest->bundles[i];
-        if (!AcquireOne(dep, error, depth + 1)) {
-            for (auto& t : taken) ReleaseHold(t);
-            return false;
-        }
-        taken.push_back(dep.name);
-    }
     auto undo = [&] {
         for (auto& t : taken) ReleaseHold(t);
         return false;
     };
-
-    // Where the file is: a verified local file, or verified bytes from the app package.
-    std::string path;
-    std::vector<uint8_t> bytes;
-    bool fromApp = false;
-    const EPlayMode m = mode();
-    if (m == EPlayMode::EditorSimulateMode) {
-        if (!Available(bundle)) {
-            *error = bundle.name + " is missing from " + simulateDir + " or does not match the manifest";
-            return undo();
-        }
-        path = simulateDir + "/" + bundle.name;
-    } else if (m == EPlayMode::HostPlayMode && cache.Verify(bundle)) {
-        path = cache.FilePath(bundle.name);
-    } else if (Shipped(bundle.name)) {
-        auto data = app->ReadFile(AppEntry(bundle.name));
-        if (!data || !VerifyBytes(bundle, *data)) {
-            *error = bundle.name + " in the app package does not match the manifest";
-            return undo();
-        }
-        bytes = std::move(*data);
-        fromApp = true;
-    } else {
-        *error = bundle.name + " is not downloaded";
-        return undo();
+    for (size_t i : bundle.depends) {
+        const auto& dep = manifest->bundles[i];
+        if (!AcquireOne(dep, error, depth + 1)) return undo();
+        taken.push_back(dep.name);
     }
 
+    Located where;
+    if (!Locate(bundle, &where, error)) return undo();
     Loaded entry;
     for (size_t i : bundle.depends) entry.depends.push_back(manifest->bundles[i].name);
     if (bundle.raw) {
-        entry.path = path;
-        entry.bytes = std::move(bytes);
+        entry.path = std::move(where.path);
+        entry.bytes = std::move(where.bytes);
     } else {
-        DecryptFileInfo info{bundle.name, fromApp ? AppPackage::JarUrl(app->path(), "yoo/" + name, bundle.name) : path};
-        auto* dec = decryption();
         std::string why;
-        AssetBundle* ab = nullptr;
-        switch (bundle.load) {
-            case PackageBundle::Load::Plain:
-                ab = fromApp ? AssetBundle::LoadFromMemory(std::move(bytes), &why) : AssetBundle::LoadFromFile(path, 0, &why);
-                break;
-            case PackageBundle::Load::Offset: {
-                uint64_t offset = dec ? dec->LoadFromFileOffset(info) : bundle_format::kPackagePrefixSize;
-                if (fromApp) {
-                    if (offset > bytes.size()) {
-                        why = "the prefix is longer than the file";
-                    } else {
-                        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-                        ab = AssetBundle::LoadFromMemory(std::move(bytes), &why);
-                    }
-                } else {
-                    ab = AssetBundle::LoadFromFile(path, offset, &why);
-                }
-                break;
-            }
-            case PackageBundle::Load::Stream: {
-                if (!dec) {
-                    why = "a scrambled bundle needs the package's decryption services";
-                    break;
-                }
-                if (fromApp) {
-                    // The host's stream reads a file: the verified bytes go to the cache first.
-                    path = cache.FilePath(bundle.name);
-                    std::string content(bytes.begin(), bytes.end());
-                    if (!package_files::WriteWhole(path, content)) {
-                        why = "cannot copy it out of the app package";
-                        break;
-                    }
-                    info.FileLoadPath = path;
-                }
-                auto stream = dec->LoadFromStream(info);
-                if (!stream) {
-                    why = "the decryption services gave no stream";
-                    break;
-                }
-                ab = AssetBundle::LoadFromStream(std::move(stream), &why);
-                break;
-            }
-        }
-        if (!ab) {
+        entry.bundle = LoadBundle(bundle, where, &why);
+        if (!entry.bundle) {
             *error = "cannot load the bundle " + bundle.name + ": " + why;
             return undo();
         }
-        entry.bundle = ab;
     }
     entry.refs = 1;
     loaded.emplace(bundle.name, std::move(entry));
     return true;
+}
+
+bool PackageCore::Locate(const PackageBundle& bundle, Located* where, std::string* error) {
+    const EPlayMode m = mode();
+    if (m == EPlayMode::EditorSimulateMode) {
+        if (!Available(bundle)) {
+            *error = bundle.name + " is missing from " + simulateDir + " or does not match the manifest";
+            return false;
+        }
+        where->path = simulateDir + "/" + bundle.name;
+        return true;
+    }
+    if (m == EPlayMode::HostPlayMode && cache.Verify(bundle)) {
+        where->path = cache.FilePath(bundle.name);
+        return true;
+    }
+    if (!Shipped(bundle.name)) {
+        *error = bundle.name + " is not downloaded";
+        return false;
+    }
+    auto data = app->ReadFile(AppEntry(bundle.name));
+    if (!data || !VerifyBytes(bundle, *data)) {
+        *error = bundle.name + " in the app package does not match the manifest";
+        return false;
+    }
+    where->bytes = std::move(*data);
+    where->fromApp = true;
+    return true;
+}
+
+AssetBundle* PackageCore::LoadBundle(const PackageBundle& bundle, Located& where, std::string* why) {
+    DecryptFileInfo info{bundle.name,
+                         where.fromApp ? AppPackage::JarUrl(app->path(), "yoo/" + name, bundle.name) : where.path};
+    auto* dec = decryption();
+    switch (bundle.load) {
+        case PackageBundle::Load::Plain:
+            return where.fromApp ? AssetBundle::LoadFromMemory(std::move(where.bytes), why)
+                                 : AssetBundle::LoadFromFile(where.path, 0, why);
+        case PackageBundle::Load::Offset: {
+            const uint64_t offset = dec ? dec->LoadFromFileOffset(info) : bundle_format::kPackagePrefixSize;
+            if (!where.fromApp) return AssetBundle::LoadFromFile(where.path, offset, why);
+            if (offset > where.bytes.size()) {
+                *why = "the prefix is longer than the file";
+                return nullptr;
+            }
+            where.bytes.erase(where.bytes.begin(), where.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+            return AssetBundle::LoadFromMemory(std::move(where.bytes), why);
+        }
+        case PackageBundle::Load::Stream: {
+            if (!dec) {
+                *why = "a scrambled bundle needs the package's decryption services";
+                return nullptr;
+            }
+            if (where.fromApp) {
+                // The host's stream reads a file: the verified bytes go to the cache first.
+                const std::string path = cache.FilePath(bundle.name);
+                if (!package_files::WriteWhole(path, std::string(where.bytes.begin(), where.bytes.end()))) {
+                    *why = "cannot copy it out of the app package";
+                    return nullptr;
+                }
+                info.FileLoadPath = path;
+            }
+            auto stream = dec->LoadFromStream(info);
+            if (!stream) {
+                *why = "the decryption services gave no stream";
+                return nullptr;
+            }
+            return AssetBundle::LoadFromStream(std::move(stream), why);
+        }
+    }
+    *why = "unknown load kind";
+    return nullptr;
 }
 
 void PackageCore::HoldLoaded(const std::string& fileName) {

@@ -77,7 +77,16 @@ struct PackageCore {
     void Warn(const std::string& text) const;
 
 private:
+    // Where a bundle's file is: a verified local file, or verified bytes from the app package.
+    struct Located {
+        std::string path;
+        std::vector<uint8_t> bytes;
+        bool fromApp = false;
+    };
     bool AcquireOne(const PackageBundle& bundle, std::string* error, int depth);
+    bool Locate(const PackageBundle& bundle, Located* where, std::string* error);
+    // Opens the located file by the bundle's load kind; null with *why.
+    AssetBundle* LoadBundle(const PackageBundle& bundle, Located& where, std::string* why);
     std::vector<PackageBundle> MissingOf(const std::vector<char>& wanted);
     bool VerifyBytes(const PackageBundle& bundle, const std::vector<uint8_t>& bytes);
     std::unordered_set<std::string> verifiedElsewhere_;  // folder and app-package files checked

@@ -1,5 +1,6 @@
 #include "services/account/AccountData.h"
 
+#include "platform/core/Guard.h"
 #include "services/analytics/CrashReportAgent.h"
 #include "services/config/Configs.h"
 #include "services/native/SDKManager.h"
@@ -68,16 +69,12 @@ std::string AccountData::JwtToken() { return DataStorage::GetJwtToken(); }
 
 bool AccountData::ParseData(const std::string& text) {
     json reply = ParseReply(text, "login reply");
-    if (!reply.is_object() || !reply.contains("result") || !reply["result"].is_object()) {
-        MJDebug::LogError("login reply: no result object");
-        return false;
-    }
+    GUARD_OR_RETURN(MJDebug::LogError, reply.is_object() && reply.contains("result") && reply["result"].is_object(),
+                    "login reply", "no result object", false);
     json result = reply["result"];
     const json* srv = result.contains("tcpsrv") ? &result["tcpsrv"] : nullptr;
-    if (!srv || !srv->is_object() || !srv->contains("ip") || !srv->contains("port")) {
-        MJDebug::LogError("login reply: result.tcpsrv lacks ip or port");
-        return false;
-    }
+    GUARD_OR_RETURN(MJDebug::LogError, srv && srv->is_object() && srv->contains("ip") && srv->contains("port"), "login reply",
+                    "result.tcpsrv lacks ip or port", false);
     result["server"] = (*srv)["ip"];
     result["port"] = (*srv)["port"];
     return InitBaseInfo(result);
@@ -123,10 +120,7 @@ void AccountData::getCity() {
         return;
     }
     const std::string base = ClientSettings::GetString("urls.ipLocation");
-    if (base.empty()) {
-        MJDebug::LogWarning("city look-up: no IP-location service configured (urls.ipLocation)");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogWarning, !base.empty(), "city look-up", "no IP-location service configured (urls.ipLocation)");
     Http::Instance()->HttpGet(
         base + CityPath,
         [](bool success, const std::string& text) {
@@ -139,10 +133,8 @@ void AccountData::onCityCallback(bool success, const std::string& text) {
     if (!success) return;
     json reply = ParseReply(text, "city look-up");
     const json* loc = reply.is_object() && reply.contains("loc") ? &reply["loc"] : nullptr;
-    if (!loc || !loc->is_array() || loc->size() < 2 || !(*loc)[1].is_string()) {
-        MJDebug::LogWarning("city look-up: the reply holds no city");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogWarning, loc && loc->is_array() && loc->size() >= 2 && (*loc)[1].is_string(), "city look-up",
+                    "the reply holds no city");
     m_city = (*loc)[1].get<std::string>();
     DataStorage::SaveString(CityKey, m_city);
 }

@@ -10,6 +10,7 @@
 #include "framework/logging/MJDebug.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Guard.h"
 #include "platform/web/UrlRules.h"
 #include "platform/web/WWWForm.h"
 #include "services/account/AccountData.h"
@@ -164,10 +165,8 @@ void LoginManager::LoginResult(bool success, const std::string& text) {
         Failed(kBadReply);
         return;
     }
-    if (reply.contains("error")) {
-        MJDebug::LogWarning("LoginResult: the login service refused the request" + RefusalText(reply["error"]));
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogWarning, !reply.contains("error"), "LoginResult",
+                    "the login service refused the request" + RefusalText(reply["error"]));
     const json* result = reply.contains("result") && reply["result"].is_object() ? &reply["result"] : nullptr;
     if (result && result->contains("tcpsrv")) {
         tokenRepeats_ = 0;
@@ -208,10 +207,7 @@ void LoginManager::LoginSuc(const std::string& result) {
 
 bool LoginManager::loginAndroid(const std::string& result) {
     json parsed = engine::ParseJson(result);
-    if (!parsed.is_object()) {
-        MJDebug::LogError("loginAndroid: the result is not a JSON object");
-        return false;
-    }
+    GUARD_OR_RETURN(MJDebug::LogError, parsed.is_object(), "loginAndroid", "the result is not a JSON object", false);
     generatePluginData(parsed);
     return AccountData::Instance()->InitBaseInfo(parsed);
 }
@@ -221,10 +217,7 @@ void LoginManager::loginIos(const std::string& result) {
     json inner = outer.is_object() && outer.contains("responseData") && outer["responseData"].is_string()
                      ? engine::ParseJson(outer["responseData"].get<std::string>())
                      : json(json::value_t::discarded);
-    if (!inner.is_object()) {
-        MJDebug::LogError("loginIos: the result holds no responseData object");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogError, inner.is_object(), "loginIos", "the result holds no responseData object");
     generatePluginData(inner);
     AccountData::Instance()->ParseData(json{{"result", inner}}.dump());
 }

@@ -7,6 +7,7 @@
 #include "framework/logging/MJDebug.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/Application.h"
+#include "platform/core/Guard.h"
 #include "services/config/Configs.h"
 #include "services/download/DownZip.h"
 #include "services/files/FileUtils.h"
@@ -52,10 +53,7 @@ void AssetBundleRemoteManager::InitRemoteABConfig() {
         auto text = FileUtils::ReadStringFromFile(me->savePath + "/" + me->remoteCfgName);
         std::string why = "cannot be read";
         auto list = text ? ParseRemoteList(*text, &why) : std::nullopt;
-        if (!list) {
-            MJDebug::LogError("AssetBundleRemoteManager: " + me->remoteCfgName + " " + why);
-            return;
-        }
+        GUARD_OR_RETURN(MJDebug::LogError, list.has_value(), "AssetBundleRemoteManager", me->remoteCfgName + " " + why);
         me->remoteABCfg = std::move(*list);
     });
 }

@@ -70,11 +70,8 @@ bool Apply(std::string_view text, const std::string& path) {
     const std::string source = path.empty() ? std::string("settings text") : path;
     std::string error;
     auto j = engine::ParseJson(text, &error);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::Debug::LogError("ClientSettings: " + source + " is not a JSON object" +
-                                (error.empty() ? std::string() : " (" + error + ")"));
-        return false;
-    }
+    GUARD_OR_RETURN(engine::Debug::LogError, !j.is_discarded() && j.is_object(), "ClientSettings",
+                    source + " is not a JSON object" + (error.empty() ? std::string() : " (" + error + ")"), false);
     Values values = Flatten(j);
     auto& s = State();
     std::lock_guard lock(s.mutex);

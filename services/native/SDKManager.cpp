@@ -237,10 +237,8 @@ void SDKManager::DdzBuy(const std::string& proPrice, const std::string&, const s
 void SDKManager::PlaceOrder(const Order& order, const std::string& base, const std::string& proPrice,
                             const std::string& proId, const std::string& proName, const std::string& userId,
                             const std::string& clientId, const std::string& prodOrderId, const std::string& appInfo) {
-    if (base.empty()) {
-        MJDebug::LogError(std::string(order.logTag) + "订单: no order service address; the purchase is not placed");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogError, !base.empty(), std::string(order.logTag) + "订单",
+                    "no order service address; the purchase is not placed");
     const UtilsEncode::Params params{{"userId", userId},           {"appId", order.appId},
                                      {"clientId", clientId},       {"packageName", MjConfigs::packageName()},
                                      {"prodId", proId},            {"prodCount", "1"},
@@ -266,18 +264,13 @@ void SDKManager::OnOrderAnswer(const Order& order, const std::string& price, con
     const Json* result = answer.is_object() && answer.contains("result") && answer["result"].is_object()
                              ? &answer["result"]
                              : nullptr;
-    if (!result) {
-        MJDebug::LogError(std::string(order.logTag) + "订单: the order answer holds no result; not paid");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogError, result, std::string(order.logTag) + "订单", "the order answer holds no result; not paid");
     if (!result->contains("code") || !(*result)["code"].is_number_integer() || (*result)["code"].get<int64_t>() != 0)
         return;
     const Json* charge = result->contains("chargeInfo") && (*result)["chargeInfo"].is_object() ? &(*result)["chargeInfo"]
                                                                                                 : nullptr;
-    if (!charge || !charge->contains("platformOrderId") || !(*charge)["platformOrderId"].is_string()) {
-        MJDebug::LogError(std::string(order.logTag) + "订单: the order answer holds no platformOrderId; not paid");
-        return;
-    }
+    GUARD_OR_RETURN(MJDebug::LogError, charge && charge->contains("platformOrderId") && (*charge)["platformOrderId"].is_string(),
+                    std::string(order.logTag) + "订单", "the order answer holds no platformOrderId; not paid");
     const std::string platformOrderId = (*charge)["platformOrderId"].get<std::string>();
     MJDebug::Log(std::string(order.logTag) + "订单platformOrderId： " + platformOrderId);
     Pay(price, 1, proId, proName, AccountData::Instance()->UserId(), order.gameId,

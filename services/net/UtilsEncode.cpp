@@ -6,6 +6,7 @@
 
 #include "platform/codec/Base64.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Guard.h"
 #include "platform/web/WWWForm.h"
 #include "services/codec/MD5.h"
 #include "services/config/ClientSettings.h"
@@ -161,13 +162,11 @@ std::string UtilsEncode::DecodePluginData(std::string_view base64Text, const Sec
     if (!engine::Base64::TryDecode(base64Text, bytes) || bytes.empty() || bytes.size() % kBlock != 0) return "";
     // Only the lengths go to the log: the text and the secrets stay out of it.
     const size_t wrapping = secrets.prefix.size() + secrets.suffix.size();
-    if (bytes.size() <= wrapping) {
-        engine::Debug::LogError("UtilsEncode: plug-in data of " + std::to_string(bytes.size()) +
-                                " bytes is too short to hold its prefix and suffix (" +
-                                std::to_string(secrets.prefix.size()) + " + " + std::to_string(secrets.suffix.size()) +
-                                " bytes) and a text between them");
-        return "";
-    }
+    GUARD_OR_RETURN(engine::Debug::LogError, bytes.size() > wrapping, "UtilsEncode",
+                    "plug-in data of " + std::to_string(bytes.size()) + " bytes is too short to hold its prefix and suffix (" +
+                        std::to_string(secrets.prefix.size()) + " + " + std::to_string(secrets.suffix.size()) +
+                        " bytes) and a text between them",
+                    "");
     std::vector<uint8_t> keyBytes(secrets.desKey.begin(), secrets.desKey.end());
     if (keyBytes.size() != DES_KEY_SIZE) return "";
     DesKey des(keyBytes);

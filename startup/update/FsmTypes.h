@@ -1,17 +1,25 @@
 #pragma once
-// What the fishing start-up machine reports and what its boot window asks of it.
+// What the two start-up machines (the mahjong app's and the fishing side's) report and what
+// their windows ask of them. Both pass through the same states, in the same order and with the
+// same numbers; the fishing side's ends in StartGame. Their operations are numbered each their
+// own way (the windows send the numbers).
 #include <cstdint>
 
 namespace startup {
 
+#define STARTUP_RESOURCE_STATES(X) \
+    X(ApplicationInit, 0)          \
+    X(ResourceInit, 1)             \
+    X(ResourceManifest, 2)         \
+    X(CheckAppVersion, 3)          \
+    X(CreateDownloader, 4)         \
+    X(DownloadWebFiles, 5)         \
+    X(ClearUnusedFiles, 6)
+#define STARTUP_RESOURCE_STATE(name, value) name = value,
+
+// The fishing side's machine.
 enum class EResourceStates : int32_t {
-    ApplicationInit = 0,
-    ResourceInit = 1,
-    ResourceManifest = 2,
-    CheckAppVersion = 3,
-    CreateDownloader = 4,
-    DownloadWebFiles = 5,
-    ClearUnusedFiles = 6,
+    STARTUP_RESOURCE_STATES(STARTUP_RESOURCE_STATE)
     StartGame = 7,
 };
 
@@ -22,5 +30,18 @@ enum class EResourceOperation : int32_t {
     TryUpdateManifest = 3,
     TryDownloadWebFiles = 4,
 };
+
+// The mahjong app's machine.
+enum class MJEResourceStates : int32_t { STARTUP_RESOURCE_STATES(STARTUP_RESOURCE_STATE) };
+
+enum class MJEResourceOperation : int32_t {
+    SelectLangOK = 0,
+    BeginDownloadWebFiles = 1,
+    TryUpdateManifest = 2,
+    TryDownloadWebFiles = 3,
+};
+
+#undef STARTUP_RESOURCE_STATE
+#undef STARTUP_RESOURCE_STATES
 
 }  // namespace startup

@@ -15,6 +15,7 @@
 #include "platform/core/Routine.h"
 #include "platform/packages/PackageServices.h"
 #include "startup/fsm/NodeMachine.h"
+#include "startup/update/FsmTypes.h"
 
 namespace engine {
 class ResourceDownloaderOperation;
@@ -22,23 +23,6 @@ class ResourcePackage;
 }  // namespace engine
 
 namespace startup {
-
-enum class MJEResourceStates : int32_t {
-    ApplicationInit = 0,
-    ResourceInit = 1,
-    ResourceManifest = 2,
-    CheckAppVersion = 3,
-    CreateDownloader = 4,
-    DownloadWebFiles = 5,
-    ClearUnusedFiles = 6,
-};
-
-enum class MJEResourceOperation : int32_t {
-    SelectLangOK = 0,
-    BeginDownloadWebFiles = 1,
-    TryUpdateManifest = 2,
-    TryDownloadWebFiles = 3,
-};
 
 struct MJFsmEvents {
     static constexpr const char* StatesChange = "MJFSMStatesChange";

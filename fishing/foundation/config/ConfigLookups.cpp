@@ -21,19 +21,23 @@ int32_t NameNumber(std::string_view name, size_t from) {
     throw std::invalid_argument("the item name \"" + std::string(name) + "\" has no number after its prefix");
 }
 
+// A field of a looked-up record; the field's empty value when there is no record.
+template <class R, class F>
+F FieldOf(const R* record, F R::*field) {
+    return record ? record->*field : F{};
+}
+template <class R>
+std::optional<std::string> OptionalFieldOf(const R* record, std::string R::*field) {
+    return record ? std::optional(record->*field) : std::nullopt;
+}
+
 }  // namespace
 
 // ---- fish, weapons, skills, boss effects ----
 
 Config::Fish* Config::GetFish(int32_t id) { return inst().fishes.Find(id); }
-float Config::GetFishPriority(int32_t id) {
-    auto* f = GetFish(id);
-    return f ? f->priority : 0.0f;
-}
-float Config::GetFishEffectPriority(int32_t id) {
-    auto* f = GetFish(id);
-    return f ? f->effectPriority : 0.0f;
-}
+float Config::GetFishPriority(int32_t id) { return FieldOf(GetFish(id), &Fish::priority); }
+float Config::GetFishEffectPriority(int32_t id) { return FieldOf(GetFish(id), &Fish::effectPriority); }
 Config::FishFrame* Config::GetFishFrame(int32_t id) { return inst().fishFrames.Find(id); }
 const std::vector<int32_t>* Config::NormalFrames(int32_t id) {
     auto* f = GetFishFrame(id);
@@ -44,34 +48,19 @@ const std::vector<int32_t>* Config::CatchFrames(int32_t id) {
     return f ? &f->catchFrames : nullptr;
 }
 Config::Weapon* Config::GetWeapon(int32_t id) { return inst().weapons.Find(id); }
-int64_t Config::GetWeaponCost(int32_t id) {
-    auto* w = GetWeapon(id);
-    return w ? w->weaponCost : 0;
-}
-int32_t Config::GetWeaponSpeed(int32_t id) {
-    auto* w = GetWeapon(id);
-    return w ? w->bulletSpeed : 0;
-}
+int64_t Config::GetWeaponCost(int32_t id) { return FieldOf(GetWeapon(id), &Weapon::weaponCost); }
+int32_t Config::GetWeaponSpeed(int32_t id) { return FieldOf(GetWeapon(id), &Weapon::bulletSpeed); }
 std::string Config::GetWeaponName(int32_t id) {
     auto* w = GetWeapon(id);
     return w ? Str(w->weaponName) : std::string();
 }
-int32_t Config::GetWeaponAddition(int32_t id) {
-    auto* w = GetWeapon(id);
-    return w ? w->addition : 0;
-}
+int32_t Config::GetWeaponAddition(int32_t id) { return FieldOf(GetWeapon(id), &Weapon::addition); }
 Config::WeaponUnlock* Config::GetWeaponUnlock(int32_t id) { return inst().weaponUnlocks.Find(id); }
 Config::WeaponForge* Config::GetWeaponForge(int32_t id) { return inst().weaponForges.Find(id); }
 Config::Forge* Config::GetForge(int32_t id) { return inst().forges.Find(id); }
 Config::Skill* Config::GetSkill(int32_t id) { return inst().skills.Find(id); }
-int32_t Config::GetSkillCost(int32_t id) {
-    auto* s = GetSkill(id);
-    return s ? s->cost : 0;
-}
-int32_t Config::GetSkillWeapon(int32_t id) {
-    auto* s = GetSkill(id);
-    return s ? s->weaponId : 0;
-}
+int32_t Config::GetSkillCost(int32_t id) { return FieldOf(GetSkill(id), &Skill::cost); }
+int32_t Config::GetSkillWeapon(int32_t id) { return FieldOf(GetSkill(id), &Skill::weaponId); }
 Config::ConfigBossEffect* Config::GetConfigBossEffect(int32_t rank) { return inst().configBossEffectDic.Find(rank); }
 
 void Config::GetDropItemId(const std::vector<std::string>& strs, std::vector<int32_t>& list) {
@@ -130,10 +119,7 @@ int32_t Config::GetItemId(std::string_view name) {
     return 0;
 }
 
-int32_t Config::GetServeId(int32_t itemId) {
-    auto* item = inst().items.Find(itemId);
-    return item ? item->serve_id : 0;
-}
+int32_t Config::GetServeId(int32_t itemId) { return FieldOf(inst().items.Find(itemId), &Item::serve_id); }
 
 int32_t Config::GetItemIdByIcon(std::string_view icon) {
     for (const auto& [id, item] : inst().items)
@@ -160,8 +146,7 @@ Config::ItemFragmentTable* Config::GetItemFragmentTable(int32_t itemId) {
 }
 
 int32_t Config::FragmentID2ItemID(int32_t fragmentID) {
-    auto* f = inst().itemFragmentTables.Find(fragmentID);
-    return f ? f->targetItemID : 0;
+    return FieldOf(inst().itemFragmentTables.Find(fragmentID), &ItemFragmentTable::targetItemID);
 }
 
 int32_t Config::ItemID2FragmentID(int32_t itemID) {
@@ -270,16 +255,13 @@ std::string Config::GetAccumulativeAmount(int32_t id) {
     return t ? std::to_string(t->accumulative_amount) : std::string();
 }
 std::optional<std::string> Config::GetRebateTaskTips1(int32_t id) {
-    auto* t = GetRebateTask(id);
-    return t ? std::optional(t->tips1) : std::nullopt;
+    return OptionalFieldOf(GetRebateTask(id), &RebateTask::tips1);
 }
 std::optional<std::string> Config::GetRebateTaskTips2(int32_t id) {
-    auto* t = GetRebateTask(id);
-    return t ? std::optional(t->tips2) : std::nullopt;
+    return OptionalFieldOf(GetRebateTask(id), &RebateTask::tips2);
 }
 std::optional<std::string> Config::GetRebateTaskTips3(int32_t id) {
-    auto* t = GetRebateTask(id);
-    return t ? std::optional(t->tips3) : std::nullopt;
+    return OptionalFieldOf(GetRebateTask(id), &RebateTask::tips3);
 }
 Config::MerryChristmas* Config::GetMerryChristmas(int32_t id) { return inst().DictMerryChristmas.Find(id); }
 Config::MerryChristmasRanking* Config::GetMerryChristmasRanking(int32_t rank) {
@@ -287,10 +269,7 @@ Config::MerryChristmasRanking* Config::GetMerryChristmasRanking(int32_t rank) {
 }
 Config::MerryChristmasTask* Config::GetMerryChristmasTask(int32_t id) { return inst().DictMerryChristmasTask.Find(id); }
 Config::MerryChristmasTips* Config::GetMerryChristmasTtips(int32_t id) { return inst().DictMerryChristmasTips.Find(id); }
-int32_t Config::GetConfigEggId(int32_t id) {
-    auto* t = inst().configEggTips.Find(id);
-    return t ? t->item : 0;
-}
+int32_t Config::GetConfigEggId(int32_t id) { return FieldOf(inst().configEggTips.Find(id), &ConfigEggTips::item); }
 int32_t Config::GetEggInnerId(int32_t itemId) {
     for (const auto& [key, tip] : inst().configEggTips)
         if (tip->item == itemId) return tip->index;
@@ -311,25 +290,13 @@ Config::ConfigCompetition* Config::GetCompetition(int32_t index) { return inst()
 Config::ConfigMiniGame1* Config::GetMiniGame1(int32_t level) { return inst().miniGames1.Find(level); }
 Config::ConfigMiniGame2* Config::GetMiniGame2(int32_t level) { return inst().miniGames2.Find(level); }
 int32_t Config::GetUulockWeapon(int32_t level) {
-    if (level == 1) {
-        auto* g = GetMiniGame1(1);
-        return g ? g->unlock_weapon : 0;
-    }
-    if (level == 2) {
-        auto* g = GetMiniGame2(2);
-        return g ? g->unlock_weapon : 0;
-    }
+    if (level == 1) return FieldOf(GetMiniGame1(1), &ConfigMiniGame1::unlock_weapon);
+    if (level == 2) return FieldOf(GetMiniGame2(2), &ConfigMiniGame2::unlock_weapon);
     return 0;
 }
 int32_t Config::GetMinGold(int32_t level) {
-    if (level == 1) {
-        auto* g = GetMiniGame1(1);
-        return g ? g->min_gold : 0;
-    }
-    if (level == 2) {
-        auto* g = GetMiniGame2(2);
-        return g ? g->min_gold : 0;
-    }
+    if (level == 1) return FieldOf(GetMiniGame1(1), &ConfigMiniGame1::min_gold);
+    if (level == 2) return FieldOf(GetMiniGame2(2), &ConfigMiniGame2::min_gold);
     return 0;
 }
 Config::ConfigMonopoly* Config::GetConfigMonopoly(int32_t rank) { return inst().configMonopolyDic.Find(rank); }

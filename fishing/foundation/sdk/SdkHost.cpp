@@ -11,6 +11,7 @@
 #include "framework/hooks/HookSlot.h"
 #include "platform/codec/JsonLimits.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Guard.h"
 #include "platform/native/NativeLayer.h"
 #include "services/native/NativeMessages.h"
 
@@ -83,26 +84,17 @@ void SdkHost::OnApplicationPause(bool paused) {
 }
 
 void SdkHost::Route(const std::string& msg) {
-    if (msg.size() > engine::NativeLayer::kMaxMessageBytes) {
-        GameLogger::LogError("SdkHost: a native message over the size bound was dropped");
-        return;
-    }
+    GUARD_OR_RETURN(GameLogger::LogError, msg.size() <= engine::NativeLayer::kMaxMessageBytes, "SdkHost",
+                    "a native message over the size bound was dropped");
     std::string error;
     nlohmann::json j = engine::ParseJson(msg, &error);
-    if (j.is_discarded() || !j.is_object()) {
-        GameLogger::LogError("SdkHost: a native message is not a JSON object" + (error.empty() ? "" : ": " + error));
-        return;
-    }
+    GUARD_OR_RETURN(GameLogger::LogError, !j.is_discarded() && j.is_object(), "SdkHost",
+                    "a native message is not a JSON object" + (error.empty() ? "" : ": " + error));
     auto cmd = j.find("cmd");
-    if (cmd == j.end() || !cmd->is_string()) {
-        GameLogger::LogError("SdkHost: a native message has no \"cmd\"");
-        return;
-    }
+    GUARD_OR_RETURN(GameLogger::LogError, cmd != j.end() && cmd->is_string(), "SdkHost", "a native message has no \"cmd\"");
     const std::string name = cmd->get<std::string>();
-    if (!services::NativeMessages::IsAllowed(name)) {
-        GameLogger::LogWarning("SdkHost: a native message with the unknown cmd \"" + name.substr(0, 64) + "\" was dropped");
-        return;
-    }
+    GUARD_OR_RETURN(GameLogger::LogWarning, services::NativeMessages::IsAllowed(name), "SdkHost",
+                    "a native message with the unknown cmd \"" + name.substr(0, 64) + "\" was dropped");
     EventCenter::Trigger(name, {engine::Value::FromJson(j)});
 }
 

@@ -31,6 +31,28 @@ const typename Map::mapped_type* Lookup(const Map& map, int64_t id) {
     return nullptr;
 }
 
+// Only the "items" object is kept; the file's other keys are not the manager's.
+std::unique_ptr<MJConfigManager::RankItemMap> ReadRankItems(const std::string& path, const std::string& text) {
+    auto all = Parse<std::map<std::string, nlohmann::json>>(path, text);
+    if (!all) return nullptr;
+    auto items = std::make_unique<MJConfigManager::RankItemMap>();
+    if (auto it = all->find("items"); it != all->end()) {
+        try {
+            ReadValue(it->second, *items, "items");
+        } catch (const RecordError& e) {
+            framework::MJDebug::LogError("MJConfigManager: {0} does not parse: {1}", {engine::Value(path), engine::Value(e.what())});
+            return nullptr;
+        }
+    }
+    return items;
+}
+
+// An effect of one of the effect tables; none while the effects are not read.
+template <class Map>
+const typename Map::mapped_type* EffectOf(const EffectsConfig* effects, Map EffectsConfig::*table, int64_t id) {
+    return effects ? Lookup(effects->*table, id) : nullptr;
+}
+
 }  // namespace
 
 std::string CommonStringCfg::ServiceUrl() { return services::ClientSettings::GetString("hall.serviceUrl"); }
@@ -63,49 +85,28 @@ void MJConfigManager::PreloadJsonFiles() {
         [](const std::string&) {});  // logged by the asset layer; the count stops here
 }
 
-const MJConfigManager::ItemMap* MJConfigManager::GetItemsConfig() {
-    if (!itemConfigs) {
+template <class T>
+const T* MJConfigManager::LoadOnce(std::unique_ptr<T> MJConfigManager::*slot, const char* path,
+                                   std::unique_ptr<T> (*read)(const std::string& path, const std::string& text)) {
+    if (!(this->*slot)) {
         std::weak_ptr<MJConfigManager> self = Instance();
-        ReadText(kItemsPath, [self](const std::string& text) {
-            if (auto me = self.lock(); me && !me->itemConfigs) me->itemConfigs = Parse<ItemMap>(kItemsPath, text);
+        ReadText(path, [self, slot, path, read](const std::string& text) {
+            if (auto me = self.lock(); me && !(me.get()->*slot)) me.get()->*slot = read(path, text);
         });
     }
-    return itemConfigs.get();
+    return (this->*slot).get();
+}
+
+const MJConfigManager::ItemMap* MJConfigManager::GetItemsConfig() {
+    return LoadOnce(&MJConfigManager::itemConfigs, kItemsPath, &Parse<ItemMap>);
 }
 
 const EffectsConfig* MJConfigManager::GetEffectsConfig() {
-    if (!effectsConfig) {
-        std::weak_ptr<MJConfigManager> self = Instance();
-        ReadText(kEffectsPath, [self](const std::string& text) {
-            if (auto me = self.lock(); me && !me->effectsConfig) me->effectsConfig = Parse<EffectsConfig>(kEffectsPath, text);
-        });
-    }
-    return effectsConfig.get();
+    return LoadOnce(&MJConfigManager::effectsConfig, kEffectsPath, &Parse<EffectsConfig>);
 }
 
 const MJConfigManager::RankItemMap* MJConfigManager::GetRankItemsConfig() {
-    if (!_rankItemConfigs) {
-        std::weak_ptr<MJConfigManager> self = Instance();
-        ReadText(kRankItemPath, [self](const std::string& text) {
-            auto me = self.lock();
-            if (!me || me->_rankItemConfigs) return;
-            // Only the "items" object is kept; the file's other keys are not the manager's.
-            auto all = Parse<std::map<std::string, nlohmann::json>>(kRankItemPath, text);
-            if (!all) return;
-            auto items = std::make_unique<RankItemMap>();
-            if (auto it = all->find("items"); it != all->end()) {
-                try {
-                    ReadValue(it->second, *items, "items");
-                } catch (const RecordError& e) {
-                    framework::MJDebug::LogError("MJConfigManager: {0} does not parse: {1}",
-                                                 {engine::Value(kRankItemPath), engine::Value(e.what())});
-                    return;
-                }
-            }
-            me->_rankItemConfigs = std::move(items);
-        });
-    }
-    return _rankItemConfigs.get();
+    return LoadOnce(&MJConfigManager::_rankItemConfigs, kRankItemPath, &ReadRankItems);
 }
 
 const RankItemConfig* MJConfigManager::GetRankItemConfig(const std::string& key) {
@@ -116,20 +117,16 @@ const RankItemConfig* MJConfigManager::GetRankItemConfig(const std::string& key)
 }
 
 const EffectHuConfig* MJConfigManager::GetHuPaiEffectConfig(int64_t id) {
-    const auto* c = GetEffectsConfig();
-    return c ? Lookup(c->HuPaiEffect, id) : nullptr;
+    return EffectOf(GetEffectsConfig(), &EffectsConfig::HuPaiEffect, id);
 }
 const EffectChuConfig* MJConfigManager::GetChuPaiEffectConfig(int64_t id) {
-    const auto* c = GetEffectsConfig();
-    return c ? Lookup(c->ChuPaiEffect, id) : nullptr;
+    return EffectOf(GetEffectsConfig(), &EffectsConfig::ChuPaiEffect, id);
 }
 const EffectHeadFreamConfig* MJConfigManager::GetHeadFreamEffectConfig(int64_t id) {
-    const auto* c = GetEffectsConfig();
-    return c ? Lookup(c->AdornmentHeadFreamDic, id) : nullptr;
+    return EffectOf(GetEffectsConfig(), &EffectsConfig::AdornmentHeadFreamDic, id);
 }
 const EffectTableConfig* MJConfigManager::GetTableConfig(int64_t id) {
-    const auto* c = GetEffectsConfig();
-    return c ? Lookup(c->AdornmentTable, id) : nullptr;
+    return EffectOf(GetEffectsConfig(), &EffectsConfig::AdornmentTable, id);
 }
 
 bool MJConfigManager::IsKindOfTableChengHaoEff(int64_t id) const {

@@ -48,6 +48,10 @@ public:
 
 private:
     void ReadText(const std::string& path, std::function<void(const std::string&)> parse);
+    // While the slot is empty its file is asked for; the first answer that reads fills it.
+    template <class T>
+    const T* LoadOnce(std::unique_ptr<T> MJConfigManager::*slot, const char* path,
+                      std::unique_ptr<T> (*read)(const std::string& path, const std::string& text));
 
     std::unique_ptr<ItemMap> itemConfigs;
     std::unique_ptr<RankItemMap> _rankItemConfigs;
