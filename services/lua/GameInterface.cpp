@@ -119,9 +119,9 @@ void GameInterface::DispatchEvent(const std::string& eventType, const engine::Ar
     if (!funcDispatchEvent) Call(funcDispatchEvent, "DispatchEvent", {});  // reports the missing function
     try {
         funcDispatchEvent.CallDiscarding(eventType, arr);
-    } catch (const std::exception& e) {
-        framework::MJDebug::LogError("Lua {0} failed: {1}", {"DispatchEvent", e.what()});
-        throw;
+    } catch (const engine::LuaError& e) {
+        // Reported once, by the exception, as Call does.
+        throw engine::LuaError(std::string("Lua DispatchEvent failed: ") + e.what());
     }
 }
 void GameInterface::EnterConnectView() { Call(funcEnterConnectView, "EnterConnectView", {}); }
