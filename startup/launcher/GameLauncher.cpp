@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/instances/SingletonRegistry.h"
 #include "platform/packages/ResourcePackage.h"
 #include "platform/web/WebRequest.h"
 #include "startup/launcher/GameReload.h"
@@ -58,6 +59,7 @@ void GameLauncher::Awake() {
     GamePlayMode = engine::EPlayMode::HostPlayMode;
     SimulationOnEditor = false;
     engine::PackageSystem::Initialize();
+    engine::SingletonRegistry::Initialize();
     fishing::SDK::InstallClearReloading([] { GameReload::_reloading = false; });
     FsmManager::Create({GamePlayMode});
     _onPause = framework::Callback::Bind(this, &GameLauncher::OnEventAppStatusChange);

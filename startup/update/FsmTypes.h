@@ -4,6 +4,9 @@
 
 namespace startup {
 
+// The instance-registry group of the fishing side: its teardown destroys this group only.
+inline constexpr const char* kFishingInstances = "fishing";
+
 enum class EResourceStates : int32_t {
     ApplicationInit = 0,
     ResourceInit = 1,

@@ -6,6 +6,7 @@
 // Main thread only; one live instance.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     using TemplateLoader =
         std::function<engine::GameObject*(engine::Transform* parent, const std::string& group, const std::string& name)>;
     static TemplateLoader& templates();
+    // The object pool switch: on, fish of the pooled kinds, bullets and nets come from the
+    // "FishPackage" spawner. Off when none is installed.
+    static std::function<bool()>& poolSwitch();
 
     static inline GameView* inst = nullptr;
     static constexpr int kFishPerListPerFrame = 20;
@@ -93,7 +97,8 @@ public:
 
 private:
     FishNode* Live(int32_t fishId) const;
-    BulletNode* LoadBullet(int cannonId, int level, bool fury, bool laserFury);
+    BulletNode* LoadBullet(int cannonId, int level, bool fury, bool laserFury,
+                           std::shared_ptr<FishSpawnHandle>& spawnHandle);
     void RestackDepths();
     uint64_t nextSerial_ = 0;
     std::unordered_map<const FishNode*, uint64_t> serial_;
