@@ -7,24 +7,39 @@
 #include "platform/lua/LuaState.h"
 
 namespace engine {
+namespace {
+
+constexpr int kHookEvery = 10000;
+int64_t g_budgetLeft = 0;  // main thread only, set around one load
+
+void CountInstructions(lua_State* L, lua_Debug*) {
+    g_budgetLeft -= kHookEvery;
+    if (g_budgetLeft < 0) luaL_error(L, "the assembly did not finish loading within its instruction budget");
+}
+
+}  // namespace
 
 HotDomain::HotDomain() = default;
 HotDomain::~HotDomain() { Dispose(); }
 
-bool HotDomain::LoadAssembly(std::string_view bytes, const std::string& name, std::string* error) {
+bool HotDomain::LoadAssembly(std::string_view bytes, const std::string& name, std::string* error, int64_t budget) {
     Dispose();
     auto fail = [&](const std::string& why) {
-        if (error) *error = why;
+        if (error) *error = why.empty() ? name + " failed to load" : why;
         Dispose();
         return false;
     };
     lua_ = std::make_unique<LuaState>();
     Args results;
+    g_budgetLeft = budget;
+    lua_sethook(lua_->L(), &CountInstructions, LUA_MASKCOUNT, kHookEvery);
     try {
         results = lua_->DoString(bytes, "@" + name);
     } catch (const LuaError& e) {
+        lua_sethook(lua_->L(), nullptr, 0, 0);
         return fail(e.what());
     }
+    lua_sethook(lua_->L(), nullptr, 0, 0);
     if (results.empty() || results.front().isNil()) return fail(name + " returns no type table");
     LuaRef types = LuaRef::FromValue(results.front());
     if (!types.isTable()) return fail(name + " returns no type table");

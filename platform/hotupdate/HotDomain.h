@@ -8,7 +8,9 @@
 //   function Main.Start() end
 //   return { ["HotGame.Main"] = Main }
 //
-// Methods are looked up by type name, method name and parameter count. Main thread only.
+// Loading runs the chunk under an instruction budget, so an assembly that never finishes loading
+// is refused instead of hanging the start-up. Methods are looked up by type name, method name and
+// parameter count. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,13 +27,17 @@ class LuaState;
 
 class HotDomain {
 public:
+    // Lua instructions the chunk may run while it loads.
+    static constexpr int64_t kLoadBudget = 20'000'000;
+
     HotDomain();
     ~HotDomain();
     HotDomain(const HotDomain&) = delete;
     HotDomain& operator=(const HotDomain&) = delete;
 
     // False, with the reason, when the chunk does not compile, fails, or returns no type table.
-    bool LoadAssembly(std::string_view bytes, const std::string& name, std::string* error);
+    bool LoadAssembly(std::string_view bytes, const std::string& name, std::string* error,
+                      int64_t budget = kLoadBudget);
     bool Loaded() const { return types_.valid(); }
     // The full names of the loaded types, in name order.
     std::vector<std::string> TypeNames() const;

@@ -67,6 +67,7 @@ TEST_F(HotDomainTest, RefusedAssemblies) {
         {"returns nothing", "local x = 1"},
         {"returns no table", "return 42"},
         {"is a binary chunk", std::string("\x1bLua\x54\x00", 6)},
+        {"never finishes loading", "while true do end"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -75,6 +76,16 @@ TEST_F(HotDomainTest, RefusedAssemblies) {
         EXPECT_FALSE(domain.Loaded()) << c.what;
         EXPECT_FALSE(domain.FindMethod("HotGame.Main", "Start", 0)) << c.what;
     }
+}
+
+// The budget holds only while loading: the loaded methods run as long as they need.
+TEST_F(HotDomainTest, TheLoadBudgetEndsWithTheLoad) {
+    const char* chunk = "local n = 0 for i = 1, 200000 do n = n + i end\n"
+                        "local M = {} function M.Spin() local k = 0 for i = 1, 200000 do k = k + 1 end return k end\n"
+                        "return { T = M }";
+    EXPECT_FALSE(domain.LoadAssembly(chunk, "GameData", nullptr, 100000));
+    ASSERT_TRUE(domain.LoadAssembly(chunk, "GameData", nullptr, 1000000));
+    EXPECT_EQ(domain.Invoke(domain.FindMethod("T", "Spin", 0), {}).AsDouble(), 200000);
 }
 
 TEST_F(HotDomainTest, MethodsOutliveADisposedDomainSafely) {
