@@ -4,6 +4,7 @@
 
 #include "fishing/foundation/assets/Asset.h"
 #include "fishing/foundation/core/GameLogger.h"
+#include "platform/core/MonoBehaviour.h"
 #include "platform/hotupdate/HotDomain.h"
 #include "startup/hotupdate/ILRStaticMethod.h"
 #include "startup/update/FsmTypes.h"
@@ -91,6 +92,8 @@ bool ILRManager::InitGameProgram() {
         _updateFun.reset();
         _startFun.reset();
         _loadScene.reset();
+        _createBehaviour.reset();
+        _destroyBehaviour.reset();
         return false;
     }
     return true;
@@ -110,6 +113,14 @@ bool ILRManager::StartGame() {
     }
     _startFun->Invoke();
     return true;
+}
+
+void ILRManager::CreateHotBehaviour(engine::MonoBehaviour* behaviour, const std::string& className) {
+    if (_createBehaviour) _createBehaviour->Invoke(engine::Value(behaviour), engine::Value(className));
+}
+
+void ILRManager::DestroyHotBehaviour(engine::MonoBehaviour* behaviour) {
+    if (_destroyBehaviour) _destroyBehaviour->Invoke(engine::Value(behaviour));
 }
 
 void ILRManager::LoadScene(const std::string& sceneName, const std::string& groupName) {

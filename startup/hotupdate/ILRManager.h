@@ -14,7 +14,8 @@
 
 namespace engine {
 class HotDomain;
-}
+class MonoBehaviour;
+}  // namespace engine
 
 namespace startup {
 
@@ -46,7 +47,9 @@ public:
     // The assembly's bytes; empty when the asset is missing.
     std::string LoadGameDataBytes() const;
 
-    // Forwarded to the entry's LoadScene; nothing before the entry is bound.
+    // Forwarded to the entry's methods of the same meaning; nothing before the entry is bound.
+    void CreateHotBehaviour(engine::MonoBehaviour* behaviour, const std::string& className);
+    void DestroyHotBehaviour(engine::MonoBehaviour* behaviour);
     void LoadScene(const std::string& sceneName, const std::string& groupName);
     void ReleaseInterpreter();
 

@@ -11,6 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/hotupdate/HotDomain.h"
 #include "platform/testing/EngineTest.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "startup/hotupdate/ILRBehaviour.h"
 #include "startup/hotupdate/ILRStaticMethod.h"
 
 namespace startup {
@@ -25,8 +28,8 @@ local function note(s) calls[#calls + 1] = s end
 function Main.Start() note("Start") end
 function Main.Update() note("Update") end
 function Main.LateUpdate() end
-function Main.CreateBehaviour(b, name) end
-function Main.DestroyBehaviour(b) end
+function Main.CreateBehaviour(b, name) note("Create " .. name) end
+function Main.DestroyBehaviour(b) note("Destroy") end
 function Main.CheckReleaseDLL() note("Check") return )" +
            release + R"( end
 function Main.LoadScene(scene, group) note("LoadScene " .. scene .. " " .. group) end
@@ -116,6 +119,59 @@ TEST_F(ILRManagerTest, InvokersCheckTheirArgumentCountBeforeCalling) {
     ILRStaticMethod calls(domain, ILRManager::kEntryType, "Calls", 0);
     EXPECT_EQ(calls.Invoke().AsString(), "Define one");
     EXPECT_THROW(ILRStaticMethod(domain, ILRManager::kEntryType, "Start", 1), std::runtime_error);
+}
+
+// Behaviours reach the game logic only while the host is valid, and are told of their end only
+// when their start reached it.
+TEST_F(ILRManagerTest, BehavioursReachTheGameLogicOnlyWhileTheHostIsValid) {
+    engine::Debug::Capture log;
+    auto* early = engine::GameObject::Create("early");
+    early->SetActive(false);
+    early->AddComponent<ILRBehaviour>()->ClassName = "Early";
+    early->SetActive(true);  // wakes before the host exists
+    EXPECT_TRUE(log.Contains("ILRManager is not Valid!!!!!! : Early"));
+
+    GameData(Entry("true"));
+    ILRManager* host = ILRManager::Create();
+    ASSERT_TRUE(host->StartGame());
+    auto* go = engine::GameObject::Create("fish");
+    go->SetActive(false);
+    go->AddComponent<ILRBehaviour>()->ClassName = "FishView";
+    go->SetActive(true);
+    auto* late = engine::GameObject::Create("late")->AddComponent<ILRBehaviour>();  // no class yet
+    late->AwakeBehaviour("Late");
+    late->AwakeBehaviour("Again");
+    EXPECT_EQ(late->ClassName, "Late");
+    EXPECT_TRUE(log.Contains("ILRBehaviour Late is initialized."));
+    engine::DestroyImmediate(go);
+    engine::DestroyImmediate(early);
+    EXPECT_EQ(Calls(host), "Define FISH_PLUGIN,Define ANDROID,Check,Start,Create FishView,Create Late,Destroy");
+}
+
+TEST_F(ILRManagerTest, CachedObjectsByNameAndIndex) {
+    engine::Debug::Capture log;
+    auto* b = engine::GameObject::Create("view")->AddComponent<ILRBehaviour>();
+    auto* gone = engine::GameObject::Create("shadow");
+    auto* kept = engine::GameObject::Create("shadow");
+    b->CacheObjects = {engine::Ref<engine::GameObject>(gone), engine::Ref<engine::GameObject>(kept), nullptr};
+    engine::DestroyImmediate(gone);
+    EXPECT_EQ(b->GetCacheObject("shadow"), kept);
+    EXPECT_EQ(b->GetCacheObject("none"), nullptr);
+    EXPECT_TRUE(log.Contains("Not found cached game object by name: none"));
+    struct Case {
+        int index;
+        engine::GameObject* found;
+        const char* warning;
+    } cases[] = {{1, kept, nullptr},
+                 {2, nullptr, nullptr},
+                 {-1, nullptr, "Not found cached game object by index: -1"},
+                 {3, nullptr, "Not found cached game object by index: 3"}};
+    for (const auto& c : cases) {
+        log.Clear();
+        EXPECT_EQ(b->GetCacheObject(c.index), c.found) << c.index;
+        if (c.warning) EXPECT_TRUE(log.Contains(c.warning)) << c.index;
+        else EXPECT_FALSE(log.Contains("Not found")) << c.index;
+    }
 }
 
 }  // namespace
