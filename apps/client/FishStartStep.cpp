@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,12 +13,14 @@
 #include "apps/client/SetupError.h"
 #include "apps/devserver/ContentServer.h"
 #include "fishing/foundation/core/Global.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MessageBus.h"
 #include "platform/packages/PackageBuilder.h"
 #include "platform/web/WebRequest.h"
 #include "startup/boot/ResourceWindow.h"
+#include "startup/hotupdate/ILRManager.h"
 #include "startup/launcher/GameDestroy.h"
 #include "startup/launcher/GameLauncher.h"
 #include "startup/update/FsmManager.h"
@@ -45,7 +48,7 @@ bool PackSamples(const fs::path& folder, std::string* error) {
         return false;
     }
     std::ofstream(fish / "package.json")
-        << R"({"version": "1.0.0", "load": "offset", "groups": [{"name": "all", "folder": "Assets/", "tags": ["login"]}]})";
+        << R"({"version": "1.0.1", "load": "offset", "groups": [{"name": "all", "folder": "Assets/", "tags": ["login"]}]})";
     return engine::PackageBuilder::BuildPackage(base.string(), (folder / "served").string(), error) &&
            engine::PackageBuilder::BuildPackage(fish.string(), (folder / "served").string(), error);
 }
@@ -70,22 +73,31 @@ int RunFishStartStep(const RunOptions& options) {
 
     const std::string keep1 = fishing::Global::cdnUrl1, keep2 = fishing::Global::cdnUrl2,
                       keepVer = fishing::Global::cdnVer;
+    std::string failure;
     auto& host = startup::FsmManager::host();
     const auto keepHost = host;
     bool atLogin = false;
     host.cdnUrl = [cdn] { return cdn; };
     host.serverUrl = [] { return std::string(); };
     host.freeSpace = [] { return int64_t(-1); };
-    host.startGame = [] {
-        Step("fishing start-up: game data up");
-        return true;
+    host.startGame = [start = keepHost.startGame, &failure] {
+        bool started = false;
+        try {
+            started = start();
+        } catch (const std::exception& e) {
+            failure = std::string("the game start: ") + e.what();
+            throw;
+        }
+        auto* hot = startup::ILRManager::Instance();
+        Step(std::string("fishing start-up: game data up, the game logic ") +
+             (started && hot ? "started, multiply base " + std::to_string(hot->MultiplyBase()) : "refused"));
+        return started;
     };
     host.loadScene = [&](const std::string& scene) {
         Step("fishing start-up: loads the scene " + scene);
         atLogin = scene == "login";
     };
 
-    std::string failure;
     engine::MessageGroup group;
     group.AddListener<M::StatesChange>([](const M::StatesChange& m) {
         Step(std::string("fishing start-up: state ") + startup::ResourceWindow::StateName(m.CurrentStates));
@@ -99,6 +111,18 @@ int RunFishStartStep(const RunOptions& options) {
     group.AddListener<M::WebFileDownloadFailed>(
         [&](const M::WebFileDownloadFailed& m) { failure = "WebFileDownloadFailed " + m.Name; });
     group.AddListener<M::LowStorageSpace>([&](const M::LowStorageSpace&) { failure = "LowStorageSpace"; });
+
+    // The app package's own files (the boot window's texts) in a streaming folder of the road's.
+    const std::string keepStreaming = engine::Application::streamingAssetsPath();
+    const fs::path streaming = folder / "streaming";
+    {
+        std::error_code ec;
+        fs::create_directories(streaming, ec);
+        const fs::path app = fs::path(EmbeddedContent::SamplePackagesDir()).parent_path() / "app";
+        fs::copy(app, streaming, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec) throw SetupError("fishing start-up: cannot copy " + app.string() + ": " + ec.message());
+        engine::Application::SetStreamingAssetsPath(streaming.string());
+    }
 
     Step("fishing start-up: scene boot loads launcher");
     fishing::Global::setCurrentScene("launcher");
@@ -118,6 +142,7 @@ int RunFishStartStep(const RunOptions& options) {
     engine::Destroy(window);
     startup::GameDestroy::DestroyMotionFramework();
     host = keepHost;
+    engine::Application::SetStreamingAssetsPath(keepStreaming);
     content.Stop();
     fishing::Global::cdnUrl1 = keep1;
     fishing::Global::cdnUrl2 = keep2;

@@ -148,6 +148,16 @@ LuaRef LuaRef::Index(std::string_view key) const {
     return r;
 }
 
+LuaRef::Parameters LuaRef::ParametersOf() const {
+    lua_State* L = StateOrThrow("parameters");
+    if (!isFunction()) throw LuaError("lua: parameters of a " + core_->ToString() + " value");
+    CheckStack(L, 1);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core_->ref());
+    lua_Debug ar{};
+    lua_getinfo(L, ">u", &ar);  // pops the function
+    return {ar.nparams, ar.isvararg != 0};
+}
+
 void LuaRef::ForEach(const std::function<void(const Value& key, const Value& value)>& visit) const {
     lua_State* L = StateOrThrow("walk");
     if (!isTable()) throw LuaError("lua: walk of a " + core_->ToString() + " value");

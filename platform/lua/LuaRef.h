@@ -57,6 +57,13 @@ public:
     // The state is still open.
     bool alive() const;
     bool isFunction() const;
+    // The declared parameters of a Lua function and whether it takes more ("..."); a C
+    // function answers {0, true}. Throws LuaError when the value is no function.
+    struct Parameters {
+        int count = 0;
+        bool variadic = false;
+    };
+    Parameters ParametersOf() const;
     bool isTable() const;
     const void* identity() const { return core_ ? core_->identity() : nullptr; }
     const std::shared_ptr<LuaRefCore>& core() const { return core_; }

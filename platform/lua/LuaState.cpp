@@ -222,6 +222,30 @@ LuaRef LuaState::Load(std::string_view code, const std::string& chunkName) {
 
 Args LuaState::DoString(std::string_view code, const std::string& chunkName) { return Load(code, chunkName).Call(); }
 
+namespace {
+constexpr int kCountEvery = 10000;
+thread_local int64_t t_instructionsLeft = 0;  // one budgeted run per thread at a time
+
+void CountInstructions(lua_State* L, lua_Debug*) {
+    t_instructionsLeft -= kCountEvery;
+    if (t_instructionsLeft < 0) luaL_error(L, "the code did not finish within its instruction budget");
+}
+}  // namespace
+
+Args LuaState::DoStringWithin(std::string_view code, const std::string& chunkName, int64_t instructions) {
+    LuaRef fn = Load(code, chunkName);
+    t_instructionsLeft = instructions;
+    lua_sethook(L_, &CountInstructions, LUA_MASKCOUNT, kCountEvery);
+    try {
+        Args results = fn.Call();
+        lua_sethook(L_, nullptr, 0, 0);
+        return results;
+    } catch (...) {
+        lua_sethook(L_, nullptr, 0, 0);
+        throw;
+    }
+}
+
 LuaRef LuaState::Global(std::string_view dottedName) const {
     lua_pushglobaltable(L_);
     size_t start = 0;

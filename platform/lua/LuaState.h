@@ -41,6 +41,9 @@ public:
     // Compiles text (never a binary chunk) and runs it; returns its results. chunkName is what
     // error messages show ("@file.lua", "=name"). Throws LuaError.
     Args DoString(std::string_view code, const std::string& chunkName = "=chunk");
+    // DoString for code that must finish within a number of Lua instructions (counted in steps
+    // of ten thousand); beyond it the run ends with a LuaError saying so.
+    Args DoStringWithin(std::string_view code, const std::string& chunkName, int64_t instructions);
     // Compiles text into a function without running it. Throws LuaError.
     LuaRef Load(std::string_view code, const std::string& chunkName);
     // A global, with dots walking tables: "LuaUIManager.Awake". Empty when any step is missing.

@@ -11,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MessageBus.h"
+#include "platform/instances/GameObjectPoolManager.h"
+#include "platform/instances/SingletonRegistry.h"
 #include "platform/packages/ResourcePackage.h"
 #include "startup/update/FsmManager.h"
 
@@ -33,8 +35,10 @@ void GameDestroy::DestroyAll() {
 void GameDestroy::DestroyMotionFramework() {
     GameLogger::LogWarning("GameDestroy::DestroyMotionFramework,start.......");
     engine::MessageBus::RemoveAllListeners();
-    // Only the fishing side's single instances: the hall's start-up machine lives on.
-    FsmManager::DestorySingle();
+    engine::GameObjectPoolManager::Destroy();
+    // Only the fishing side's single instances (the start-up machine, the hot-update host): the
+    // hall's start-up machine lives on.
+    engine::SingletonRegistry::DestroyGroup(kFishingInstances);
     if (engine::PackageSystem::Initialized()) {
         engine::PackageSystem::DestroyPackage(fishing::Game::FishPackageName);
         engine::PackageSystem::DestroyPackage(fishing::Game::BasePackageName);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "fishing/battle/popup/MessageBox.h"
 #include "fishing/foundation/config/Config.h"
 #include "fishing/foundation/core/Game.h"
 #include "fishing/foundation/core/GameLogger.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/instances/SingletonRegistry.h"
 #include "platform/packages/ResourcePackage.h"
 #include "platform/web/WebRequest.h"
 #include "startup/launcher/GameReload.h"
@@ -58,6 +60,7 @@ void GameLauncher::Awake() {
     GamePlayMode = engine::EPlayMode::HostPlayMode;
     SimulationOnEditor = false;
     engine::PackageSystem::Initialize();
+    engine::SingletonRegistry::Initialize();
     fishing::SDK::InstallClearReloading([] { GameReload::_reloading = false; });
     FsmManager::Create({GamePlayMode});
     _onPause = framework::Callback::Bind(this, &GameLauncher::OnEventAppStatusChange);
@@ -192,9 +195,14 @@ engine::Routine GameLauncher::CheckRemoteVersion() {
         if (alive) alive->_isRequestingRemoteVersion = false;
         GameReload::ReloadGame();
     };
+    const std::string text = fishing::Config::Str("string_goto_update_tip_in_game");
     if (auto& ask = askReload()) {
-        ask(fishing::Config::Str("string_goto_update_tip_in_game"), closed);
+        ask(text, closed);
+    } else if (auto* box = fishing::MessageBox::Inst()) {
+        box->ShowWithDestroy(framework::Callback::Anonymous([](const engine::Args&) {}), text,
+                             framework::Callback::Anonymous([closed](const engine::Args&) { closed(); }));
     } else {
+        GameLogger::LogWarning("GameLauncher: no message box to ask with, reloading");
         closed();
     }
 }

@@ -30,7 +30,7 @@ public:
     static inline std::string FallbackHostServer;
 
     // Asks the player about the newer version: `text` is shown, `onClosed` runs when the box is
-    // gone. The default reloads at once (the client has no fishing message box yet).
+    // gone. Empty: the fishing message box asks (without a popup layer, the reload starts at once).
     static std::function<void(const std::string& text, std::function<void()> onClosed)>& askReload();
 
     engine::EPlayMode GamePlayMode = engine::EPlayMode::HostPlayMode;

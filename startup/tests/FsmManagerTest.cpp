@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "apps/devserver/ContentServer.h"
+#include "fishing/battle/popup/MessageBox.h"
 #include "fishing/foundation/core/Global.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
@@ -13,6 +14,8 @@
 #include "platform/packages/ResourcePackage.h"
 #include "platform/testing/EngineTest.h"
 #include "platform/testing/TestHttpServer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "fishing/foundation/events/EventCenter.h"
 #include "platform/ui/Button.h"
 #include "startup/boot/ResourceWindow.h"
@@ -544,6 +547,43 @@ TEST_F(GameLauncherTest, NewerVersionAsksThenReloads) {
     close();
     EXPECT_FALSE(launcher->requesting());
     EXPECT_EQ(reloads, std::vector<std::string>{"reload"});
+}
+
+}  // namespace
+}  // namespace startup
+
+namespace startup {
+namespace {
+
+// Without an installed question the fishing message box asks; its OK closes it and the reload
+// starts once the box is gone.
+TEST_F(GameLauncherTest, TheFishingMessageBoxAsksByDefault) {
+    GameLauncher::askReload() = nullptr;
+    engine::Transform* layer = engine::GameObject::Create("UIPopup")->transform();
+    fishing::MessageBox::popupLoader() = [layer](const std::string&, const std::string&) {
+        auto* box = engine::GameObject::Create("message_box", layer);
+        auto* anchor = engine::GameObject::Create("anchor", box->transform());
+        engine::GameObject::Create("tips", anchor->transform())->AddComponent<engine::Text>();
+        engine::GameObject::Create("btnOK", anchor->transform())->AddComponent<engine::Button>();
+        return box;
+    };
+    const fs::path fish = root() / "src" / "FishPackage";
+    std::ofstream(fish / "package.json") << R"({"version": "1.0.1", "load": "stream", "streamKey": 90, "groups": [
+        {"name": "json", "folder": "Assets/GameRes/Config/json", "tags": ["login"]}]})";
+    std::string error;
+    ASSERT_TRUE(engine::PackageBuilder::BuildPackage(fish.string(), (root() / "served").string(), &error)) << error;
+    Frames(61, 1.0f);
+    fishing::EventCenter::Trigger("APPLICATION_PAUSE", {0});
+    ASSERT_TRUE(Until([&] { return fishing::MessageBox::_messageBox && layer->childCount() == 1; }));
+    fishing::MessageBox* box = fishing::MessageBox::_messageBox;
+    EXPECT_EQ(box->tips->text(), "string_goto_update_tip_in_game");
+    EXPECT_TRUE(launcher->requesting());
+    EXPECT_TRUE(reloads.empty());
+    box->btnOk->onClick.Invoke();
+    Frames(1);
+    EXPECT_FALSE(launcher->requesting());
+    EXPECT_EQ(reloads, std::vector<std::string>{"reload"});
+    fishing::MessageBox::_messageBox = nullptr;
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "fishing/foundation/events/EventCenter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MessageBus.h"
+#include "platform/instances/GameObjectPoolManager.h"
+#include "platform/instances/SingletonRegistry.h"
 #include "platform/testing/EngineTest.h"
+#include "startup/hotupdate/ILRManager.h"
 #include "startup/launcher/GameDestroy.h"
 #include "startup/launcher/GameReload.h"
 #include "startup/update/FsmManager.h"
@@ -48,6 +51,11 @@ TEST_F(GameReloadTest, TearsTheFishingSideDownInOrderThenLoadsTheLauncher) {
         go->AddComponent<DestroyRecorder>()->out = &destroyed;
     }
     FsmManager::Create({});
+    ILRManager::Create();
+    struct HallInstance : engine::ISingleton {};
+    engine::SingletonRegistry::CreateSingleton<HallInstance>("hall");
+    engine::GameObjectPoolManager::Initialize();
+    engine::GameObjectPoolManager::CreateSpawner("FishPackage");
     MJUpManager::Instance();
     engine::MessageGroup group;
     group.AddListener<int>([](const int&) {});
@@ -61,7 +69,11 @@ TEST_F(GameReloadTest, TearsTheFishingSideDownInOrderThenLoadsTheLauncher) {
     EXPECT_EQ(loaded, std::vector<std::string>{"launcher"});
     EXPECT_EQ(destroyed, (std::vector<std::string>{"ChannelUtil", "GameLauncher", "Global", "Utils", "UIManager"}));
     EXPECT_EQ(FsmManager::GetInstance(), nullptr);
+    EXPECT_EQ(ILRManager::Instance(), nullptr);
+    EXPECT_FALSE(ILRManager::IsValid);
+    EXPECT_EQ(engine::GameObjectPoolManager::GetSpawner("FishPackage"), nullptr);
     EXPECT_NE(MJUpManager::GetInstance(), nullptr);  // the hall's machine stays
+    EXPECT_TRUE(engine::SingletonRegistry::Contains<HallInstance>());
     EXPECT_EQ(engine::MessageBus::ListenerCount(), 0u);
     fishing::EventCenter::Trigger("X");
     EXPECT_EQ(fishEvents, 0);

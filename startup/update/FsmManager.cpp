@@ -4,16 +4,29 @@
 #include <regex>
 #include <stdexcept>
 
+#include "fishing/battle/actions/GActionManager.h"
+#include "fishing/battle/geometry/Position.h"
+#include "fishing/battle/net/NetCenter.h"
+#include "fishing/battle/routes/FishType.h"
+#include "fishing/battle/routes/Path.h"
+#include "fishing/battle/routes/Track.h"
+#include "fishing/battle/scene/BattleManagers.h"
+#include "fishing/battle/scene/GameView.h"
 #include "fishing/foundation/assets/Asset.h"
+#include "fishing/foundation/assets/PackageSystemAssets.h"
 #include "fishing/foundation/core/Game.h"
 #include "fishing/foundation/core/GameLogger.h"
 #include "fishing/foundation/core/Global.h"
 #include "fishing/foundation/sdk/SdkHost.h"
 #include "framework/hooks/HookSlot.h"
+#include "platform/core/GameObject.h"
+#include "platform/instances/GameObjectPoolManager.h"
 #include "platform/packages/PackageOperations.h"
 #include "platform/packages/ResourceDownloaderOperation.h"
 #include "platform/packages/ResourcePackage.h"
+#include "startup/boot/ResMessageBoxMgr.h"
 #include "startup/boot/ResourceWindow.h"
+#include "startup/hotupdate/ILRManager.h"
 #include "startup/launcher/GameLauncher.h"
 #include "startup/update/PackageServices.h"
 #include "startup/update/ResourceEventMessages.h"
@@ -121,6 +134,29 @@ public:
     void Work() override { owner_.StartRoutine(owner_.StartGame()); }
 };
 
+// The battle layer's part of the game start: its managers, its start steps and pump steps.
+void InstallBattle() {
+    fishing::BattleManagers::Install();
+    fishing::GActionManager::InstallPumpStep();
+    fishing::Global::InstallStartSteps({
+        [] { fishing::Position::Init(); },
+        [] {
+            fishing::FishType::Init();
+            fishing::Path::Init();
+            fishing::Track::Init();
+        },
+        [] { fishing::NetCenter::InstallPumpStep(); },
+        nullptr,  // the client has no fishing sound system yet
+        [](int eventId, const std::vector<std::pair<std::string, std::string>>& fields) {
+            if (auto& report = FsmManager::host().report) report(eventId, fields);
+        },
+    });
+    fishing::GameView::poolSwitch() = [] {
+        auto* fsm = FsmManager::Instance();
+        return fsm && fsm->EnableGameObjectPool;
+    };
+}
+
 fishing::SDKInterface* Sdk() { return fishing::SdkHost::Instance()->sdkInterface(); }
 
 FsmManager::Host DefaultHost() {
@@ -129,8 +165,15 @@ FsmManager::Host DefaultHost() {
     h.cdnUrl = [] { return Sdk() ? Sdk()->GetCdnUrl() : std::string(); };
     h.freeSpace = [] { return Sdk() ? Sdk()->GetDeviceAvailableSpace() : int64_t(-1); };
     h.startGame = [] {
+        ILRManager* hotHost = ILRManager::Create();
         fishing::Asset::InitAsset();
-        return true;
+        InstallBattle();
+        fishing::Global::inst()->StartGame();
+        return hotHost->StartGame();
+    };
+    h.showMessage = [](const std::string& text) {
+        auto* canvas = engine::GameObject::Find("main_canvas");
+        ResMessageBoxMgr::ShowMessageBox(text, canvas ? canvas->transform() : nullptr, nullptr);
     };
     h.loadScene = [](const std::string& scene) { GameLauncher::LoadScene(scene); };
     h.initWindow = [] {
@@ -152,19 +195,22 @@ FsmManager::Host& FsmManager::host() {
 
 FsmManager* FsmManager::Create(const CreateParameters& p) {
     if (auto* existing = GetInstance()) return existing;
-    auto* m = Instance();
-    m->PlayMode = p.PlayMode;
-    m->_fsm = std::make_unique<NodeMachine>();
-    m->_fsm->AddNode(std::make_unique<FsmPrepare>(*m));
-    m->_fsm->AddNode(std::make_unique<FsmResourceInit>(*m));
-    m->_fsm->AddNode(std::make_unique<FsmResourceManifest>(*m));
-    m->_fsm->AddNode(std::make_unique<FsmCheckAppVersion>(*m));
-    m->_fsm->AddNode(std::make_unique<FsmCreateDownloader>(*m));
-    m->_fsm->AddNode(std::make_unique<FsmDownloadWebFiles>(*m));
-    m->_fsm->AddNode(std::make_unique<FsmResourceDone>(*m));
-    m->_fsm->AddNode(std::make_unique<FsmClearUnusedFiles>(*m));
-    m->_fsm->AddNode(std::make_unique<FsmStartGame>(*m));
-    return m;
+    engine::SingletonRegistry::Initialize();
+    return engine::SingletonRegistry::CreateSingleton<FsmManager>(kFishingInstances, p);
+}
+
+void FsmManager::OnCreate(const CreateParameters& p) {
+    PlayMode = p.PlayMode;
+    _fsm = std::make_unique<NodeMachine>();
+    _fsm->AddNode(std::make_unique<FsmPrepare>(*this));
+    _fsm->AddNode(std::make_unique<FsmResourceInit>(*this));
+    _fsm->AddNode(std::make_unique<FsmResourceManifest>(*this));
+    _fsm->AddNode(std::make_unique<FsmCheckAppVersion>(*this));
+    _fsm->AddNode(std::make_unique<FsmCreateDownloader>(*this));
+    _fsm->AddNode(std::make_unique<FsmDownloadWebFiles>(*this));
+    _fsm->AddNode(std::make_unique<FsmResourceDone>(*this));
+    _fsm->AddNode(std::make_unique<FsmClearUnusedFiles>(*this));
+    _fsm->AddNode(std::make_unique<FsmStartGame>(*this));
 }
 
 void FsmManager::Run() {
@@ -188,7 +234,7 @@ void FsmManager::HandleOperation(int operation) {
     throw std::logic_error(std::to_string(operation));
 }
 
-void FsmManager::Update() {
+void FsmManager::OnUpdate() {
     if (_fsm) _fsm->Update();
 }
 
@@ -290,6 +336,9 @@ engine::Routine FsmManager::InitPackages() {
     if (!ok) co_return;
     co_await InitPackage(fishing::Game::FishPackageName, ok);
     if (!ok) co_return;
+    fishing::PackageSystemAssets::Install();
+    engine::GameObjectPoolManager::Initialize();
+    engine::GameObjectPoolManager::CreateSpawner(fishing::Game::FishPackageName);
     Transition("FsmResourceManifest");
 }
 

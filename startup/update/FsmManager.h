@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/MonoSingleton.h"
 #include "platform/core/Routine.h"
+#include "platform/instances/SingletonRegistry.h"
 #include "platform/packages/PackageServices.h"
 #include "startup/fsm/NodeMachine.h"
 #include "startup/update/FsmTypes.h"
@@ -26,8 +26,8 @@ class ResourcePackage;
 
 namespace startup {
 
-class FsmManager : public framework::MonoSingleton<FsmManager> {
-    ENGINE_COMPONENT(FsmManager, "FsmManager")
+// A single instance of the fishing group of the instance registry.
+class FsmManager final : public engine::ISingleton {
 public:
     static constexpr int kRequestTimeout = 30;
     static constexpr int kDownloadParallel = 10, kDownloadTries = 3, kDownloadTimeout = 60;
@@ -60,6 +60,13 @@ public:
 
     // Creates the single instance and its nine nodes; a second call answers the existing one.
     static FsmManager* Create(const CreateParameters& p);
+    // The live instance, or null.
+    static FsmManager* Instance() { return engine::SingletonRegistry::GetSingleton<FsmManager>(); }
+    static FsmManager* GetInstance() { return Instance(); }
+    // The spelling is the scripts'.
+    static void DestorySingle() { engine::SingletonRegistry::DestroySingleton<FsmManager>(); }
+    // The creation hook: the machine and its nodes.
+    void OnCreate(const CreateParameters& p);
 
     engine::EPlayMode PlayMode = engine::EPlayMode::HostPlayMode;
     bool OpenClearUnused = true;
@@ -86,7 +93,7 @@ public:
     static std::string GetHostServerURL();
     static std::string GetHostServerFallbackURL();
 
-    void Update() override;
+    void OnUpdate() override;
 
     // Internal steps the nodes run.
     void Prepare();

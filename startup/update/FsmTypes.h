@@ -7,6 +7,9 @@
 
 namespace startup {
 
+// The instance-registry group of the fishing side: its teardown destroys this group only.
+inline constexpr const char* kFishingInstances = "fishing";
+
 #define STARTUP_RESOURCE_STATES(X) \
     X(ApplicationInit, 0)          \
     X(ResourceInit, 1)             \

@@ -22,6 +22,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/native/NativeLayer.h"
+#include "platform/instances/GameObjectPoolManager.h"
+#include "platform/instances/SpawnHandle.h"
+#include "platform/instances/Spawner.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +33,39 @@ namespace {
 
 struct TemplatesTag {};
 struct ReportTag {};
+struct PoolSwitchTag {};
+
+constexpr const char* kFishPrefabs = "Assets/Fishes/prefabs/";
+constexpr const char* kCannonPrefabs = "Assets/GameRes/Cannon/Prefab/";
+
+// A pooled object as the fish, bullet and net components keep it.
+class PooledObject final : public FishSpawnHandle {
+public:
+    explicit PooledObject(std::shared_ptr<engine::SpawnHandle> handle) : handle_(std::move(handle)) {}
+    void Restore() override { handle_->Restore(); }
+    void Discard() override { handle_->Discard(); }
+
+private:
+    std::shared_ptr<engine::SpawnHandle> handle_;
+};
+
+engine::Spawner* FishSpawner() { return engine::GameObjectPoolManager::GetSpawner(Game::FishPackageName); }
+
+bool PoolOn() {
+    auto& on = GameView::poolSwitch();
+    return on && on();
+}
+
+// The first of the locations that is valid and spawns, or null; the last is tried unchecked.
+std::shared_ptr<engine::SpawnHandle> SpawnFirst(const std::vector<std::string>& locations, engine::Transform* parent) {
+    engine::Spawner* spawner = FishSpawner();
+    if (!spawner) return nullptr;
+    for (size_t i = 0; i < locations.size(); ++i) {
+        if (i + 1 < locations.size() && !spawner->IsValidLocation(locations[i])) continue;
+        if (auto h = spawner->SpawnSync(locations[i], parent); h && h->GameObj()) return h;
+    }
+    return nullptr;
+}
 
 // Event arguments carry vectors and waves as JSON objects with their field names.
 engine::Value Vec(engine::Vector2 v) { return engine::Value::FromJson(nlohmann::json{{"x", v.x}, {"y", v.y}}); }
@@ -56,6 +92,7 @@ GameView::TemplateLoader& GameView::templates() {
 bool GameView::IsSlowDevice(const std::string& model) { return model == "iPhone7,2" || model == "iPhone7,1"; }
 
 GameView::Report& GameView::report() { return framework::HookSlot<ReportTag, Report>(); }
+std::function<bool()>& GameView::poolSwitch() { return framework::HookSlot<PoolSwitchTag, std::function<bool()>>(); }
 
 void GameView::Awake() {
     inst = this;
@@ -89,19 +126,30 @@ void GameView::ShowNet(BulletNode* bullet) {
         if (cannon->isLaserFury == 1) name = "net_empty";
     }
     engine::Transform* parent = bullet->transform()->parent();
-    engine::GameObject* go = templates()(parent, "cannon", name);
-    if (!go) go = templates()(parent, "cannon", "net_fury");
+    std::shared_ptr<FishSpawnHandle> handle;
+    engine::GameObject* go = nullptr;
+    if (PoolOn()) {
+        if (auto h = SpawnFirst({kCannonPrefabs + name, std::string(kCannonPrefabs) + "net_fury"}, parent)) {
+            go = h->GameObj();
+            go->transform()->set_localScale({1, 1, 1});
+            handle = std::make_shared<PooledObject>(std::move(h));
+        }
+    } else {
+        go = templates()(parent, "cannon", name);
+        if (!go) go = templates()(parent, "cannon", "net_fury");
+    }
     if (!go) {
         GameLogger::LogWarning("Not found net : " + name);
         return;
     }
     go->transform()->set_localPosition(bullet->transform()->localPosition());
     auto* net = go->GetComponent<BulletNet>();
-    (net ? net : go->AddComponent<BulletNet>())->Init(nullptr);
+    (net ? net : go->AddComponent<BulletNet>())->Init(std::move(handle));
 }
 
 void GameView::OnDestroy() {
     if (inst == this) inst = nullptr;
+    if (engine::Spawner* spawner = FishSpawner()) spawner->DestroyAll();
     BulletNode::onLockHit() = nullptr;
     BulletNode::showNet() = nullptr;
     FishController::InstallHost({});
@@ -196,15 +244,35 @@ FishNode* GameView::InitFishNode(const FishWave& wave) {
     // The kind is a number: its decimal text is the template's key in the fish manifest.
     const int32_t resId = Utils::GetFishResId(wave.fishResId);
     const std::string name = std::to_string(resId);
-    engine::GameObject* go = templates()(fishRoot, "fish", name);
-    if (!go) return nullptr;
-    auto* fish = go->GetComponent<FishNode>();
-    if (!fish) {
-        GameLogger::LogError("Not found FishNode : " + name);
-        engine::Destroy(go);
-        return nullptr;
+    FishNode* fish = nullptr;
+    std::shared_ptr<FishSpawnHandle> handle;
+    if (FishNode::IsPooledKind(wave.fishResId) && PoolOn()) {
+        const std::string location = kFishPrefabs + name + ".prefab";
+        engine::Spawner* spawner = FishSpawner();
+        if (!spawner || !spawner->IsValidLocation(location)) {
+            GameLogger::LogError("Not found fish prefab : " + location);
+            return nullptr;
+        }
+        auto spawned = spawner->SpawnSync(location, fishRoot);
+        if (!spawned || !spawned->GameObj()) return nullptr;
+        fish = spawned->GameObj()->GetComponent<FishNode>();
+        if (!fish) {
+            GameLogger::LogError("Not found FishNode component : " + location);
+            spawned->Discard();
+            return nullptr;
+        }
+        handle = std::make_shared<PooledObject>(std::move(spawned));
+    } else {
+        engine::GameObject* go = templates()(fishRoot, "fish", name);
+        if (!go) return nullptr;
+        fish = go->GetComponent<FishNode>();
+        if (!fish) {
+            GameLogger::LogError("Not found FishNode : " + name);
+            engine::Destroy(go);
+            return nullptr;
+        }
     }
-    fish->Init(wave, resId, wave.fishId, wave.pathId, wave.enterTime, wave.frozenTime, false, nullptr);
+    fish->Init(wave, resId, wave.fishId, wave.pathId, wave.enterTime, wave.frozenTime, false, std::move(handle));
     if (showLockMark && wave.fishResId > 1200) fish->SetLockMark(false);
     if (Has(showMatchMark, wave.fishResId)) fish->SetMatchMark();
     if (Has(showTargetMark, wave.fishResId)) fish->SetTargetMark();
@@ -406,14 +474,25 @@ void GameView::Unfreeze(double frozenBgnTime, double frozenEndTime) {
 
 // ---- shots ----
 
-BulletNode* GameView::LoadBullet(int cannonId, int level, bool fury, bool laserFury) {
+BulletNode* GameView::LoadBullet(int cannonId, int level, bool fury, bool laserFury,
+                                 std::shared_ptr<FishSpawnHandle>& spawnHandle) {
     const std::string suffix = fury ? "_fury" : "";
     const std::string first = fury && laserFury
                                   ? std::string("bullet_empty")
                                   : "bullet_" + std::to_string(cannonId) + "_" + std::to_string(level) + suffix;
-    engine::GameObject* go = templates()(bulletRoot, "cannon", first);
-    if (!go) go = templates()(bulletRoot, "cannon", "bullet_" + std::to_string(cannonId) + suffix);
-    if (!go) go = templates()(bulletRoot, "cannon", "bullet_fury");
+    const std::string second = "bullet_" + std::to_string(cannonId) + suffix;
+    engine::GameObject* go = nullptr;
+    if (PoolOn()) {
+        const std::string folder = kCannonPrefabs;
+        if (auto h = SpawnFirst({folder + first, folder + second, folder + "bullet_fury"}, bulletRoot)) {
+            go = h->GameObj();
+            spawnHandle = std::make_shared<PooledObject>(std::move(h));
+        }
+    } else {
+        go = templates()(bulletRoot, "cannon", first);
+        if (!go) go = templates()(bulletRoot, "cannon", second);
+        if (!go) go = templates()(bulletRoot, "cannon", "bullet_fury");
+    }
     if (!go) {
         GameLogger::LogWarning("Not found bullet : " + first);
         return nullptr;
@@ -476,16 +555,21 @@ void GameView::GenBullet() {
             GameLogger::LogWarning("Not found cannon id : " + std::to_string(player.cannonId));
             return;
         }
-        BulletNode* bullet = LoadBullet(player.cannonId, player.cannonLevel, info->isFury, cannon->isLaserFury == 1);
+        std::shared_ptr<FishSpawnHandle> handle;
+        BulletNode* bullet =
+            LoadBullet(player.cannonId, player.cannonLevel, info->isFury, cannon->isLaserFury == 1, handle);
         if (!bullet) {
             manager->RemoveFired(seat, info->bulletId);
             continue;
         }
         bullet->transform()->set_localScale({1, 1, 1});
         if (!bullet->Init(info->seatId, info->bulletId, info->weaponId, info->isFury, info->interval, ptView, target,
-                          nullptr)) {
+                          handle)) {
             manager->RemoveFired(seat, info->bulletId);
-            engine::Destroy(bullet->gameObject());
+            if (handle)
+                handle->Discard();
+            else
+                engine::Destroy(bullet->gameObject());
             continue;
         }
         bullets[BulletKey(seat, info->bulletId)] = bullet;

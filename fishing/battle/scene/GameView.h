@@ -6,6 +6,7 @@
 // Main thread only; one live instance.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     using Report = std::function<void(int32_t eventId, const engine::Args& pairs)>;
     static Report& report();
     static constexpr int32_t SYNC_FISH_DIFF = 120202;
+    // The object pool switch: on, fish of the pooled kinds, bullets and nets come from the
+    // "FishPackage" spawner. Off when none is installed.
+    static std::function<bool()>& poolSwitch();
 
     static inline GameView* inst = nullptr;
     static constexpr int kFishPerListPerFrame = 20;
@@ -100,7 +104,8 @@ public:
 
 private:
     FishNode* Live(int32_t fishId) const;
-    BulletNode* LoadBullet(int cannonId, int level, bool fury, bool laserFury);
+    BulletNode* LoadBullet(int cannonId, int level, bool fury, bool laserFury,
+                           std::shared_ptr<FishSpawnHandle>& spawnHandle);
     void RestackDepths();
     uint64_t nextSerial_ = 0;
     std::unordered_map<const FishNode*, uint64_t> serial_;

@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "fishing/foundation/config/Config.h"
 #include "fishing/foundation/core/Certificate.h"
 #include "fishing/foundation/core/ExceptionText.h"
 #include "fishing/foundation/core/GameLogger.h"
 #include "fishing/foundation/events/EventCenter.h"
+#include "fishing/foundation/sdk/SdkHost.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +19,8 @@ namespace fishing {
 
 namespace {
 
+constexpr int kEventFreeSpace = 120221;
+
 // The built-in client id: platform, client version, login types, store channel, hall and product
 // short forms. Builds set their own under "build.fishClientId".
 constexpr const char* kDefaultClientId = "Android_5.505.zqGuest_corvela_0-hall20509-zq-fish";
@@ -26,6 +30,7 @@ struct Installed {
     std::function<void()> netCenterUpdate;
     std::function<void()> actionManagerUpdate;
     std::function<void(const std::string&)> exitGame;
+    Global::StartSteps start;
 };
 
 Installed& Hooks() {
@@ -152,6 +157,27 @@ void Global::InstallActionStep(std::function<void()> actionManagerUpdate) {
 
 void Global::InstallExitGame(std::function<void(const std::string&)> exitGame) {
     Hooks().exitGame = std::move(exitGame);
+}
+
+void Global::InstallStartSteps(StartSteps steps) { Hooks().start = std::move(steps); }
+
+void Global::StartGame() {
+    const auto& start = Hooks().start;
+    if (start.positionInit) start.positionInit();
+    LoadConfig();
+    if (start.netCenterStart) start.netCenterStart();
+    if (start.createSound) start.createSound();
+    auto* sdk = SdkHost::Instance()->sdkInterface();
+    const int64_t free = sdk ? sdk->GetDeviceAvailableSpace() : -1;
+    // Unknown space (negative) reads as none, as whole MiB below 1 do.
+    const int64_t mib = free > 0 ? free / (1024 * 1024) : 0;
+    if (start.report) start.report(kEventFreeSpace, {{"FreeSpace", std::to_string(mib)}});
+}
+
+void Global::LoadConfig() {
+    Config::Init();
+    if (auto& routes = Hooks().start.routeTablesInit) routes();
+    loadConfigFlag = true;
 }
 
 void Global::ResetInstalled() {

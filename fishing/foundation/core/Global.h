@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fishing/foundation/events/EventCenter.h"
 #include "platform/core/MonoBehaviour.h"
@@ -103,6 +105,24 @@ public:
     static void InstallActionStep(std::function<void()> actionManagerUpdate);
     // ExitGame(sdkName) on the platform interface of the SDK host.
     static void InstallExitGame(std::function<void(const std::string& sdkName)> exitGame);
+    // The game-start steps of the battle layer and the sound system; an empty one is skipped.
+    struct StartSteps {
+        std::function<void()> positionInit;     // the table geometry
+        std::function<void()> routeTablesInit;  // fish types, then paths, then tracks
+        std::function<void()> netCenterStart;   // the table client
+        std::function<void()> createSound;
+        // Analytics: event id and its named values.
+        std::function<void(int eventId, const std::vector<std::pair<std::string, std::string>>& fields)> report;
+    };
+    static void InstallStartSteps(StartSteps steps);
+
+    // Brings the game's data up once the start-up machine has the resources in place: the table
+    // geometry, the configuration and route tables, the table client, the sound system, then the
+    // free storage in MiB reported as analytics event 120221. A throwing step stops the rest and
+    // reaches the caller.
+    void StartGame();
+    // The configuration tables, then the route tables; loadConfigFlag set.
+    void LoadConfig();
 
     // Every static setting back to its default (the build settings read again) and the installed
     // parts forgotten: for tests and a new start of the fishing side.

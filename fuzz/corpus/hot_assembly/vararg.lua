@@ -1,0 +1,1 @@
+return { ["A.B"] = { Start = function(...) end } }
