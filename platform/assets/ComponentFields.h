@@ -64,6 +64,7 @@ public:
         using V = std::decay_t<std::invoke_result_t<Get, const T&>>;
         return Add(
             [name, set, option](T& t, const nlohmann::json& f, TemplateReadContext&) {
+                (void)option;  // read only for text fields
                 if (!f.contains(name)) return;
                 V v{};
                 ReadPlain(f, name, v);
