@@ -172,9 +172,9 @@ ChaosAttachment ChaosHooks::Attach(devserver::LoginService& server) {
                 }});
 }
 
-ChaosAttachment ChaosHooks::Attach(devserver::ContentServer& server) {
+ChaosAttachment ChaosHooks::Attach(devserver::ContentServer& server, const char* where) {
     auto* c = &server;
-    return Add({0, "content", [c] { return c->Requests().size(); },
+    return Add({0, where, [c] { return c->Requests().size(); },
                 [c](const std::string& mode) {
                     devserver::ContentServer::Fault f;
                     if (devserver::ContentServer::ParseFault(mode, f)) c->FailNext(1 << 20, f);

@@ -35,7 +35,8 @@ public:
     static bool Active();
     static ChaosAttachment Attach(devserver::HallServer& server);
     static ChaosAttachment Attach(devserver::LoginService& server);
-    static ChaosAttachment Attach(devserver::ContentServer& server);
+    // where: "content" for the hall's content server, "fish-content" for the fishing side's.
+    static ChaosAttachment Attach(devserver::ContentServer& server, const char* where = "content");
     static ChaosAttachment Attach(devserver::TableServer& server);
     // Called once per frame of every road.
     static void OnFrame();

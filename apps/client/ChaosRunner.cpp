@@ -83,6 +83,8 @@ bool ChaosRunner::KnownRoad(const std::string& road) {
     return road.empty() || road == "hall" || road == "login" || road == "update" || road == "table";
 }
 
+double ChaosRunner::BoundFor(const std::string& road) { return road == "update" ? 330 : 180; }
+
 std::string ChaosResult::Line() const {
     std::string line = "run " + std::to_string(schedule.run) + " seed " + std::to_string(schedule.seed + schedule.run) +
                        ": faults " + schedule.Describe() + " | end: " + (end.empty() ? "unstated" : end) + " | invariants: ";
@@ -195,6 +197,7 @@ ChaosResult ChaosRunner::RunOne(const ChaosOptions& options, const ChaosSchedule
     std::vector<std::string> kinds;
     for (const auto& f : schedule.faults) kinds.push_back(f.kind);
     const bool kill = schedule.Has("local:kill");
+    const double bound = options.boundSeconds > 0 ? options.boundSeconds : BoundFor(schedule.road);
 
     auto check = [&](const std::string& what, const std::string& problem) {
         ++result.checked;
@@ -227,7 +230,7 @@ ChaosResult ChaosRunner::RunOne(const ChaosOptions& options, const ChaosSchedule
         auto e = env;
         e.push_back(std::string(ChaosHooks::kVariable) + "=" + schedule.Describe());
         return e;
-    }(), (dir / "home").string(), (dir / "output.txt").string(), options.boundSeconds);
+    }(), (dir / "home").string(), (dir / "output.txt").string(), bound);
     afterRun(first, kill, kinds, result.end);
     Writable(dir / "data");
     auto saved = ChaosChecks::SavedSettings(first.output);
@@ -237,7 +240,7 @@ ChaosResult ChaosRunner::RunOne(const ChaosOptions& options, const ChaosSchedule
         auto quiet = env;
         quiet.push_back(std::string(ChaosHooks::kVariable) + "=none");  // still reports its threads
         const ChaosObservation again = Spawn(program, args, quiet, (dir / "home").string(), (dir / "restart.txt").string(),
-                                             options.boundSeconds);
+                                             bound);
         std::string restartEnd;
         afterRun(again, false, {"restart"}, restartEnd);
         result.end += ", restart " + (restartEnd.empty() ? std::string("unstated") : restartEnd);
@@ -252,7 +255,7 @@ ChaosResult ChaosRunner::RunOne(const ChaosOptions& options, const ChaosSchedule
 
 int ChaosRunner::Run(const ChaosOptions& options) {
     std::string error;
-    const auto ends = ChaosEnds::Load(ChaosEnds::DefaultPath(), &error);
+    const auto ends = ChaosEnds::Builtin(&error);
     if (!ends) {
         std::fprintf(stderr, "client: %s\n", error.c_str());
         return 2;

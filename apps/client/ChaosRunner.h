@@ -18,7 +18,7 @@ struct ChaosOptions {
     std::string data;     // the runs' folders go under it; "" a folder under the temp dir
     int jobs = 0;         // child runs at a time; 0: half the cores
     std::string faults;   // when set, these faults instead of the drawn ones (ChaosSchedule's form)
-    double boundSeconds = 180;  // a child run that takes longer is a hang
+    double boundSeconds = 0;  // a child run that takes longer is a hang; 0: the road's own (BoundFor)
     std::string program;  // the client to run; "" this one
     bool keep = false;    // keep the folders of runs that kept every invariant
 };
@@ -36,6 +36,9 @@ class ChaosRunner {
 public:
     // The roads a chaos run can take.
     static bool KnownRoad(const std::string& road);
+    // Seconds a run of the road may take before it counts as a hang: beyond the longest end its
+    // own time-outs allow (update: 4 attempts of 60 s at a stalled file, after its requests).
+    static double BoundFor(const std::string& road);
     // One run (and its restart after an injected kill) under a schedule, in folder dir.
     static ChaosResult RunOne(const ChaosOptions& options, const ChaosSchedule& schedule, const ChaosEnds& ends,
                               const std::string& dir);

@@ -40,6 +40,8 @@ std::vector<std::string> ChaosSchedule::Kinds(const std::string& road) {
     }
     if (road == "hall") Add(out, "hall", kHall);
     if (road.empty() || road == "update" || road == "fetch") Add(out, "content", kContent);
+    // The fishing side's start-up has a content server of its own.
+    if (road.empty()) Add(out, "fish-content", kContent);
     if (road == "table") Add(out, "table", kTable);
     Add(out, "local", kLocal);
     return out;

@@ -218,14 +218,45 @@ TEST(ChaosEndsTest, AnEndNoRowStatesFailsTheRun) {
     std::string error;
     EXPECT_FALSE(client::ChaosEnds::Parse("| fault | end | exit | output holds |\n|---|---|---|---|\n| none | x | 7 | y |\n", &error));
     EXPECT_FALSE(client::ChaosEnds::Parse("no table", &error));
-    EXPECT_TRUE(client::ChaosEnds::Load(client::ChaosEnds::DefaultPath(), &error)) << error;
+}
+
+// The table travels inside the program, byte for byte as written, and states the ends the roads
+// print under their faults (each output below is the road's own failure line).
+TEST(ChaosEndsTest, TheBuiltInTableIsTheWrittenOneAndStatesTheRoadsEnds) {
+    std::ifstream in(CLIENT_CHAOS_ENDS_SOURCE, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(client::ChaosEnds::BuiltinText(), written);
+    std::string error;
+    const auto ends = client::ChaosEnds::Builtin(&error);
+    ASSERT_TRUE(ends) << error;
+    struct {
+        std::vector<std::string> faults;
+        int exit;
+        const char* output;
+        const char* end;
+    } cases[] = {
+        {{"content:stall"}, 1,
+         "client: update: downloading MjPackage_lua_14d37d65aa271810.bundle failed after 4 attempts: Operation timed out after "
+         "60000 milliseconds with 0 bytes received",
+         "update download failed (update)"},
+        {{"content:fail"}, 1, "client: update: the version request failed: HTTP/1.1 500", "update failed (update)"},
+        {{"local:read-only"}, 2, "client: the data folder /x/data is not writable", "data folder refused"},
+        {{"fish-content:stall"}, 1, "client: fishing start-up: did not reach login within 120 s", "fishing start-up timed out"},
+        {{"fish-content:fail"}, 1, "client: fishing start-up: stopped at WebFileDownloadFailed x", "fishing start-up failed"},
+        {{"content:stall"}, 1, "client: fishing start-up: did not reach login within 120 s", "unstated"},
+    };
+    for (const auto& c : cases) {
+        const auto end = ends->Match(c.faults, c.exit, c.output);
+        EXPECT_EQ(end ? end->end : std::string("unstated"), c.end) << c.output;
+    }
 }
 
 // The default road killed during a stalled download and during the start after a settings
 // value was saved; started again over the same data folder it completes and keeps both.
 TEST(ChaosRestartTest, AKilledDownloadAndAKilledRunAfterASettingsWriteRestartSound) {
     std::string error;
-    const auto ends = client::ChaosEnds::Load(client::ChaosEnds::DefaultPath(), &error);
+    const auto ends = client::ChaosEnds::Builtin(&error);
     ASSERT_TRUE(ends) << error;
     client::ChaosOptions options;
     options.program = client_test::RunnerProcess::ClientPath();
