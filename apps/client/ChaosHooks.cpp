@@ -31,7 +31,7 @@ struct Target {
     int id;
     std::string where;
     std::function<size_t()> requests;
-    std::function<void(const std::string& mode)> set;
+    std::function<void(const ChaosFault& fault)> set;
     std::function<void(const std::string& mode)> clear;
 };
 
@@ -144,7 +144,8 @@ bool ChaosHooks::Active() { return S().active; }
 ChaosAttachment ChaosHooks::Attach(devserver::HallServer& server) {
     auto* h = &server;
     return Add({0, "hall", [h] { return h->Requests().size(); },
-                [h](const std::string& mode) {
+                [h](const ChaosFault& f) {
+                    const std::string mode = f.mode();
                     devserver::HallServer::Reply r;
                     if (mode == "seed-delay") h->SetSeedDelay(2500);
                     else if (mode == "split-seed") h->SetSplitSeed(true);
@@ -162,9 +163,9 @@ ChaosAttachment ChaosHooks::Attach(devserver::HallServer& server) {
 ChaosAttachment ChaosHooks::Attach(devserver::LoginService& server) {
     auto* l = &server;
     return Add({0, "login", [l] { return l->Requests().size(); },
-                [l](const std::string& mode) {
+                [l](const ChaosFault& f) {
                     devserver::LoginService::Mode m;
-                    if (devserver::LoginService::ParseMode(mode, m)) l->SetMode(m);
+                    if (devserver::LoginService::ParseMode(f.mode(), m)) l->SetMode(m);
                 },
                 [l](const std::string&) {
                     l->SetMode(devserver::LoginService::Mode::Normal);
@@ -175,9 +176,10 @@ ChaosAttachment ChaosHooks::Attach(devserver::LoginService& server) {
 ChaosAttachment ChaosHooks::Attach(devserver::ContentServer& server, const char* where) {
     auto* c = &server;
     return Add({0, where, [c] { return c->Requests().size(); },
-                [c](const std::string& mode) {
-                    devserver::ContentServer::Fault f;
-                    if (devserver::ContentServer::ParseFault(mode, f)) c->FailNext(1 << 20, f);
+                [c](const ChaosFault& f) {
+                    devserver::ContentServer::Fault fault;
+                    if (f.bytes >= 0) c->SetCutAt(static_cast<uint64_t>(f.bytes));
+                    if (devserver::ContentServer::ParseFault(f.mode(), fault)) c->FailNext(1 << 20, fault);
                 },
                 [c](const std::string&) {
                     c->ClearFaults();
@@ -188,9 +190,9 @@ ChaosAttachment ChaosHooks::Attach(devserver::ContentServer& server, const char*
 ChaosAttachment ChaosHooks::Attach(devserver::TableServer& server) {
     auto* t = &server;
     return Add({0, "table", [t] { return t->Requests().size(); },
-                [t](const std::string& mode) {
-                    devserver::TableServer::Fault f;
-                    if (devserver::TableServer::ParseFault(mode, f)) t->SetFault(f);
+                [t](const ChaosFault& f) {
+                    devserver::TableServer::Fault fault;
+                    if (devserver::TableServer::ParseFault(f.mode(), fault)) t->SetFault(fault);
                 },
                 [t](const std::string&) { t->SetFault(devserver::TableServer::Fault::None); }});
 }
@@ -218,7 +220,7 @@ void ChaosHooks::OnFrame() {
                     a.applied = true;
                     a.target = t.id;
                     a.base = n;
-                    t.set(a.fault.mode());
+                    t.set(a.fault);
                 } else if (a.applied && a.fault.count >= 0 && n >= a.base + static_cast<size_t>(a.fault.count)) {
                     a.cleared = true;
                     t.clear(a.fault.mode());

@@ -12,7 +12,9 @@ namespace {
 const std::vector<std::string> kHall = {"silent", "no-user-info", "close", "garbage", "split", "pair",
                                         "bad-payload", "bomb", "seed-delay", "split-seed", "refuse"};
 const std::vector<std::string> kLogin = {"fail", "stall", "bad-json", "token-only", "info", "error", "nothing", "redirect"};
-const std::vector<std::string> kContent = {"fail", "notfound", "stall", "cut", "wrong", "cut-stall"};
+// "cut-at" drops the connection after a drawn number of bytes of the answer.
+const std::vector<std::string> kContent = {"fail", "notfound", "stall", "cut", "wrong", "cut-stall", "cut-at"};
+constexpr int kMaxCutBytes = 8192;
 const std::vector<std::string> kTable = {"close", "silent", "garbage", "split", "bad-payload", "short-binary"};
 // Local faults: the data folder read-only, the disk full, a settings value written, the process
 // killed and started again over the same data folder.
@@ -64,6 +66,7 @@ ChaosSchedule ChaosSchedule::Draw(uint64_t seed, int run, const std::string& roa
         const bool local = f.where() == "local";
         f.at = local ? 1 + static_cast<int>(rng() % 90) : static_cast<int>(rng() % 4);
         f.count = local ? 1 : (rng() % 4 == 0 ? -1 : 1 + static_cast<int>(rng() % 3));
+        if (f.mode() == "cut-at") f.bytes = static_cast<int>(rng() % kMaxCutBytes);
         s.faults.push_back(f);
     }
     std::sort(s.faults.begin(), s.faults.end(), [](const ChaosFault& a, const ChaosFault& b) { return a.kind < b.kind; });
@@ -81,6 +84,7 @@ std::string ChaosSchedule::Describe() const {
         if (!out.empty()) out += ' ';
         out += f.kind + "@" + std::to_string(f.at);
         if (f.where() != "local") out += "x" + (f.count < 0 ? std::string("all") : std::to_string(f.count));
+        if (f.bytes >= 0) out += "/" + std::to_string(f.bytes);
     }
     return out;
 }
@@ -103,7 +107,16 @@ bool ChaosSchedule::Parse(const std::string& text, std::vector<ChaosFault>& out)
         ChaosFault f;
         f.kind = word.substr(0, atSign);
         if (std::find(known.begin(), known.end(), f.kind) == known.end()) return false;
-        const std::string rest = word.substr(atSign + 1);
+        std::string rest = word.substr(atSign + 1);
+        const bool cut = f.mode() == "cut-at";
+        if (const size_t slash = rest.find('/'); slash != std::string::npos) {
+            const std::string bytes = rest.substr(slash + 1);
+            if (!cut || bytes.empty() || bytes.size() > 6 || bytes.find_first_not_of("0123456789") != std::string::npos) return false;
+            f.bytes = std::stoi(bytes);
+            rest.resize(slash);
+        } else if (cut) {
+            return false;
+        }
         const size_t x = rest.find('x');
         const std::string at = rest.substr(0, x);
         if (at.empty() || at.size() > 6 || at.find_first_not_of("0123456789") != std::string::npos) return false;

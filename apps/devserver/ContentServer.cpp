@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <map>
@@ -56,6 +57,7 @@ struct ContentServer::Impl {
     std::map<std::string, FileFault> fileFaults;
     int nextCount = 0;
     Fault nextFault = Fault::None;
+    uint64_t cutAt = 0;
     std::vector<Request> requests;
 
     std::string prefix;
@@ -118,6 +120,19 @@ struct ContentServer::Impl {
                                      [body](size_t offset, size_t length, httplib::DataSink& sink) {
                                          if (length / 2 > 0) sink.write(body->data() + offset, length / 2);
                                          return false;
+                                     });
+        } else if (fault == Fault::CutAt) {
+            uint64_t cut;
+            {
+                std::lock_guard lock(m);
+                cut = cutAt;
+            }
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [body, cut](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         // The cut counts from the first byte this answer sends.
+                                         const size_t n = static_cast<size_t>(std::min<uint64_t>(cut, length));
+                                         if (n > 0) sink.write(body->data() + offset, n);
+                                         return n == length && sink.is_writable();
                                      });
         } else if (fault == Fault::CutStall) {
             res.set_content_provider(body->size(), "application/octet-stream",
@@ -195,6 +210,11 @@ void ContentServer::ClearFaults() {
     impl_->nextCount = 0;
 }
 
+void ContentServer::SetCutAt(uint64_t bytes) {
+    std::lock_guard lock(impl_->m);
+    impl_->cutAt = bytes;
+}
+
 void ContentServer::ReleaseStalled() {
     std::lock_guard lock(impl_->m);
     impl_->gate.Release();
@@ -229,7 +249,7 @@ bool ContentServer::ParseFault(std::string_view name, Fault& out) {
     static const std::pair<const char*, Fault> names[] = {{"none", Fault::None},     {"fail", Fault::Fail},
                                                           {"notfound", Fault::NotFound}, {"stall", Fault::Stall},
                                                           {"cut", Fault::CutShort}, {"wrong", Fault::WrongBody},
-                                                          {"cut-stall", Fault::CutStall}};
+                                                          {"cut-stall", Fault::CutStall}, {"cut-at", Fault::CutAt}};
     for (const auto& [n, f] : names)
         if (name == n) {
             out = f;

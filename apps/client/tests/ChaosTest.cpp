@@ -71,15 +71,22 @@ TEST(ChaosScheduleTest, EveryFaultOfTheRoadIsDrawnSometime) {
         for (const auto& kind : ChaosSchedule::Kinds(road)) EXPECT_TRUE(drawn.count(kind)) << kind << " never drawn";
     }
     const auto kinds = ChaosSchedule::Kinds("");
-    for (const char* k : {"hall:bomb", "login:stall", "content:cut-stall", "local:kill", "local:disk-full", "local:read-only"})
+    for (const char* k : {"hall:bomb", "login:stall", "content:cut-stall", "content:cut-at", "fish-content:stall", "local:kill",
+                          "local:disk-full", "local:read-only"})
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), k), kinds.end()) << k;
 }
 
 TEST(ChaosScheduleTest, ParseRefusesWhatNoStandInKnows) {
     std::vector<client::ChaosFault> out;
     for (const char* bad : {"", "hall:nonsense@1x1", "hall:close", "hall:close@", "hall:close@x1", "hall:close@1x",
-                            "hall:close@-1x1", "hall:close@1xmany", "disk:full@3", "hall:close@99999999x1"})
+                            "hall:close@-1x1", "hall:close@1xmany", "disk:full@3", "hall:close@99999999x1",
+                            "content:cut-at@0x1", "content:cut-at@0x1/", "content:cut-at@0x1/-5", "content:fail@0x1/5"})
         EXPECT_FALSE(ChaosSchedule::Parse(bad, out)) << bad;
+    // A cut keeps its byte count through the text form.
+    ASSERT_TRUE(ChaosSchedule::Parse("fish-content:cut-at@2xall/700", out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes, 700);
+    EXPECT_EQ(out[0].count, -1);
     ASSERT_TRUE(ChaosSchedule::Parse("none", out));
     EXPECT_TRUE(out.empty());
 }
