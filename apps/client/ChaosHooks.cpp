@@ -1,9 +1,13 @@
 #include "apps/client/ChaosHooks.h"
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +97,22 @@ void MakeReadOnly(const fs::path& dir) {
     fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove, ec);
 }
 
+// The data folder's tmpfs shrunk to what it holds: the next write that needs a block fails with
+// "no space left", as on a full disk.
+bool FillTmpfs(const std::string& dir) {
+    const char* disk = std::getenv(ChaosHooks::kDiskVariable);
+    if (!disk || std::string(disk) != "tmpfs") return false;
+    for (int tries = 0; tries < 8; ++tries) {
+        struct statvfs st{};
+        if (::statvfs(dir.c_str(), &st) != 0) return false;
+        const unsigned long long used = static_cast<unsigned long long>(st.f_blocks - st.f_bfree) * st.f_frsize;
+        const std::string size = "size=" + std::to_string(std::max<unsigned long long>(used, st.f_frsize));
+        if (::mount("chaos-data", dir.c_str(), "tmpfs", MS_REMOUNT | MS_NOSUID | MS_NODEV, size.c_str()) == 0) return true;
+        if (errno != EINVAL) return false;  // EINVAL: it grew meanwhile, measure again
+    }
+    return false;
+}
+
 void Local(State& s, const ChaosFault& f) {
     const std::string mode = f.mode();
     if (mode == "kill") {
@@ -103,14 +123,18 @@ void Local(State& s, const ChaosFault& f) {
         s.storageLost = true;
         Line("data folder read-only from frame " + std::to_string(s.frame));
     } else if (mode == "disk-full") {
+        s.storageLost = true;
+        if (FillTmpfs(engine::Application::persistentDataPath())) {
+            Line("disk full from frame " + std::to_string(s.frame) + " (the data folder's tmpfs)");
+            return;
+        }
         // Every write that grows a file fails from here on, as on a full disk.
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{0, 0};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 1;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        s.storageLost = true;
-        Line("disk full from frame " + std::to_string(s.frame));
+        Line("disk full from frame " + std::to_string(s.frame) + " (a file-size limit)");
     } else if (mode == "settings" && !s.storageLost) {
         const std::string value = "frame-" + std::to_string(s.frame);
         engine::PlayerPrefs::SetString("chaos.mark", value);

@@ -31,6 +31,9 @@ private:
 class ChaosHooks {
 public:
     static constexpr const char* kVariable = "CLIENT_CHAOS_FAULTS";
+    // "tmpfs" when the data folder is a tmpfs of the run's own, which the full-disk fault fills;
+    // unset: the fault limits the process's file sizes instead.
+    static constexpr const char* kDiskVariable = "CLIENT_CHAOS_DISK";
 
     static bool Active();
     static ChaosAttachment Attach(devserver::HallServer& server);

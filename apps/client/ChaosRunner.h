@@ -44,6 +44,11 @@ public:
                               const std::string& dir);
     // Every run, one line each, then a summary; 0 only when every run kept every invariant.
     static int Run(const ChaosOptions& options);
+    // Moves the calling thread (and the threads and children it starts later) into a mount
+    // namespace of its own, where each run's data folder can be a small tmpfs that the full-disk
+    // fault fills; call it before starting runs. False (and the child's file-size limit stands
+    // for the full disk) where the machine allows no namespace.
+    static bool PrivateMounts();
     // Starts the program, waits at most boundSeconds; standard output and error go to outFile.
     static ChaosObservation Spawn(const std::string& program, const std::vector<std::string>& args,
                                   const std::vector<std::string>& env, const std::string& home,
