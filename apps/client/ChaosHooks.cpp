@@ -171,6 +171,7 @@ ChaosAttachment ChaosHooks::Attach(devserver::HallServer& server) {
                 [h](const ChaosFault& f) {
                     const std::string mode = f.mode();
                     devserver::HallServer::Reply r;
+                    if (f.bytes >= 0) h->SetCutAt(static_cast<size_t>(f.bytes));
                     if (mode == "seed-delay") h->SetSeedDelay(2500);
                     else if (mode == "split-seed") h->SetSplitSeed(true);
                     else if (mode == "refuse") h->SetRefuse(true);

@@ -10,11 +10,12 @@ namespace {
 
 // The modes of each stand-in, by the names their own parsers take.
 const std::vector<std::string> kHall = {"silent", "no-user-info", "close", "garbage", "split", "pair",
-                                        "bad-payload", "bomb", "seed-delay", "split-seed", "refuse"};
+                                        "bad-payload", "bomb", "seed-delay", "split-seed", "refuse", "cut-at"};
 const std::vector<std::string> kLogin = {"fail", "stall", "bad-json", "token-only", "info", "error", "nothing", "redirect"};
 // "cut-at" drops the connection after a drawn number of bytes of the answer.
 const std::vector<std::string> kContent = {"fail", "notfound", "stall", "cut", "wrong", "cut-stall", "cut-at"};
-constexpr int kMaxCutBytes = 8192;
+constexpr int kMaxCutBytes = 8192;      // a content file's answer
+constexpr int kMaxFrameCutBytes = 256;  // a hall reply (a longer cut drops its last byte)
 const std::vector<std::string> kTable = {"close", "silent", "garbage", "split", "bad-payload", "short-binary"};
 // Local faults: the data folder read-only, the disk full, a settings value written, the process
 // killed and started again over the same data folder.
@@ -66,7 +67,7 @@ ChaosSchedule ChaosSchedule::Draw(uint64_t seed, int run, const std::string& roa
         const bool local = f.where() == "local";
         f.at = local ? 1 + static_cast<int>(rng() % 90) : static_cast<int>(rng() % 4);
         f.count = local ? 1 : (rng() % 4 == 0 ? -1 : 1 + static_cast<int>(rng() % 3));
-        if (f.mode() == "cut-at") f.bytes = static_cast<int>(rng() % kMaxCutBytes);
+        if (f.mode() == "cut-at") f.bytes = static_cast<int>(rng() % (f.where() == "hall" ? kMaxFrameCutBytes : kMaxCutBytes));
         s.faults.push_back(f);
     }
     std::sort(s.faults.begin(), s.faults.end(), [](const ChaosFault& a, const ChaosFault& b) { return a.kind < b.kind; });
