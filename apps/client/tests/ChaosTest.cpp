@@ -291,3 +291,32 @@ TEST(ChaosRestartTest, AKilledDownloadAndAKilledRunAfterASettingsWriteRestartSou
             EXPECT_LT(first.find("files to download"), first.find("chaos: killed at frame")) << "killed during the download";
     }
 }
+
+// The full disk as a phone meets it: the run's data folder is a tmpfs that fills at the fault's
+// frame, so the update's next file cannot be written and the download fails as a write error.
+// The tmpfs is gone after the run and what it held is kept in the folder. Needs a mount
+// namespace (root, or a user namespace): skipped where the machine allows none.
+TEST(ChaosRunnerTest, AFullDiskIsAFullTmpfsOnTheDataFolder) {
+    if (!client::ChaosRunner::PrivateMounts()) GTEST_SKIP() << "no mount namespace on this machine";
+    std::string error;
+    const auto ends = client::ChaosEnds::Builtin(&error);
+    ASSERT_TRUE(ends) << error;
+    client::ChaosOptions options;
+    options.program = client_test::RunnerProcess::ClientPath();
+    options.keep = true;
+    ChaosSchedule s;
+    s.road = "update";
+    ASSERT_TRUE(ChaosSchedule::Parse("local:disk-full@3", s.faults));
+    const fs::path dir = Fresh("disk-full");
+    const auto r = client::ChaosRunner::RunOne(options, s, *ends, dir.string());
+    EXPECT_TRUE(r.problems.empty()) << r.Line();
+    EXPECT_EQ(r.end, "update download failed (update)") << r.Line();
+    std::ifstream in(dir / "output.txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(out.find("disk full from frame 3 (the data folder's tmpfs)"), std::string::npos) << out;
+    EXPECT_NE(out.find("Cannot write the file"), std::string::npos) << out;
+    std::ifstream mounts("/proc/self/mounts");
+    const std::string table((std::istreambuf_iterator<char>(mounts)), {});
+    EXPECT_EQ(table.find((dir / "data").string()), std::string::npos) << "the tmpfs is left mounted";
+    EXPECT_TRUE(fs::exists(dir / "data" / "packages")) << "what the run wrote is kept";
+}
