@@ -248,6 +248,8 @@ TEST(ChaosEndsTest, TheBuiltInTableIsTheWrittenOneAndStatesTheRoadsEnds) {
          "60000 milliseconds with 0 bytes received",
          "update download failed (update)"},
         {{"content:fail"}, 1, "client: update: the version request failed: HTTP/1.1 500", "update failed (update)"},
+        {{"hall:silent"}, 1, "client: no user_info within 45 s of the login", "no user_info"},
+        {{"hall:refuse"}, 1, "client: no user_info from 127.0.0.1:44557 within 15 s", "no user_info"},
         {{"local:read-only"}, 2, "client: the data folder /x/data is not writable", "data folder refused"},
         {{"fish-content:stall"}, 1, "client: fishing start-up: did not reach login within 120 s", "fishing start-up timed out"},
         {{"fish-content:fail"}, 1, "client: fishing start-up: stopped at WebFileDownloadFailed x", "fishing start-up failed"},
