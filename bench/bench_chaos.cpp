@@ -22,7 +22,7 @@ double ChildCpuSeconds() {
 
 void BM_ChaosRunOfTheDefaultRoad(benchmark::State& state) {
     std::string error;
-    const auto ends = client::ChaosEnds::Load(client::ChaosEnds::DefaultPath(), &error);
+    const auto ends = client::ChaosEnds::Builtin(&error);
     if (!ends) {
         state.SkipWithError(error.c_str());
         return;

@@ -1,10 +1,13 @@
 #include "apps/client/ChaosEnds.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace client {
+
+// ChaosEnds.md, embedded at build time (ChaosEndsTable.cpp is generated from it).
+extern const char kChaosEndsTable[];
+extern const unsigned long kChaosEndsTable_size;
 
 namespace {
 
@@ -61,18 +64,13 @@ std::optional<ChaosEnds> ChaosEnds::Parse(const std::string& markdown, std::stri
     return ends;
 }
 
-std::optional<ChaosEnds> ChaosEnds::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = "cannot read the table of ends " + path;
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), error);
-}
+std::string_view ChaosEnds::BuiltinText() { return {kChaosEndsTable, kChaosEndsTable_size}; }
 
-std::string ChaosEnds::DefaultPath() { return CLIENT_CHAOS_ENDS_FILE; }
+std::optional<ChaosEnds> ChaosEnds::Builtin(std::string* error) {
+    auto ends = Parse(std::string(BuiltinText()), error);
+    if (!ends && error) *error = "the built-in table of ends (ChaosEnds.md): " + *error;
+    return ends;
+}
 
 std::optional<ChaosEnd> ChaosEnds::Match(const std::vector<std::string>& faults, int exit, const std::string& output) const {
     for (const auto& row : rows_) {

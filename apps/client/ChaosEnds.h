@@ -3,6 +3,7 @@
 // an end no row states fails the run.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace client {
@@ -20,9 +21,9 @@ public:
 
     // Rows of the first table whose header starts "| fault | end | exit |"; *error on none.
     static std::optional<ChaosEnds> Parse(const std::string& markdown, std::string* error);
-    static std::optional<ChaosEnds> Load(const std::string& path, std::string* error);
-    // The table installed with the runner (the source's copy in a build tree).
-    static std::string DefaultPath();
+    // The table of apps/client/ChaosEnds.md, built into the program.
+    static std::optional<ChaosEnds> Builtin(std::string* error);
+    static std::string_view BuiltinText();
 
     // The first row, for "none" or one of the run's faults, that states this exit and output.
     std::optional<ChaosEnd> Match(const std::vector<std::string>& faults, int exit, const std::string& output) const;

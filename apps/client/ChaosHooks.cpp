@@ -1,9 +1,13 @@
 #include "apps/client/ChaosHooks.h"
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +35,7 @@ struct Target {
     int id;
     std::string where;
     std::function<size_t()> requests;
-    std::function<void(const std::string& mode)> set;
+    std::function<void(const ChaosFault& fault)> set;
     std::function<void(const std::string& mode)> clear;
 };
 
@@ -93,6 +97,22 @@ void MakeReadOnly(const fs::path& dir) {
     fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove, ec);
 }
 
+// The data folder's tmpfs shrunk to what it holds: the next write that needs a block fails with
+// "no space left", as on a full disk.
+bool FillTmpfs(const std::string& dir) {
+    const char* disk = std::getenv(ChaosHooks::kDiskVariable);
+    if (!disk || std::string(disk) != "tmpfs") return false;
+    for (int tries = 0; tries < 8; ++tries) {
+        struct statvfs st{};
+        if (::statvfs(dir.c_str(), &st) != 0) return false;
+        const unsigned long long used = static_cast<unsigned long long>(st.f_blocks - st.f_bfree) * st.f_frsize;
+        const std::string size = "size=" + std::to_string(std::max<unsigned long long>(used, st.f_frsize));
+        if (::mount("chaos-data", dir.c_str(), "tmpfs", MS_REMOUNT | MS_NOSUID | MS_NODEV, size.c_str()) == 0) return true;
+        if (errno != EINVAL) return false;  // EINVAL: it grew meanwhile, measure again
+    }
+    return false;
+}
+
 void Local(State& s, const ChaosFault& f) {
     const std::string mode = f.mode();
     if (mode == "kill") {
@@ -103,14 +123,18 @@ void Local(State& s, const ChaosFault& f) {
         s.storageLost = true;
         Line("data folder read-only from frame " + std::to_string(s.frame));
     } else if (mode == "disk-full") {
+        s.storageLost = true;
+        if (FillTmpfs(engine::Application::persistentDataPath())) {
+            Line("disk full from frame " + std::to_string(s.frame) + " (the data folder's tmpfs)");
+            return;
+        }
         // Every write that grows a file fails from here on, as on a full disk.
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{0, 0};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 1;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        s.storageLost = true;
-        Line("disk full from frame " + std::to_string(s.frame));
+        Line("disk full from frame " + std::to_string(s.frame) + " (a file-size limit)");
     } else if (mode == "settings" && !s.storageLost) {
         const std::string value = "frame-" + std::to_string(s.frame);
         engine::PlayerPrefs::SetString("chaos.mark", value);
@@ -144,8 +168,10 @@ bool ChaosHooks::Active() { return S().active; }
 ChaosAttachment ChaosHooks::Attach(devserver::HallServer& server) {
     auto* h = &server;
     return Add({0, "hall", [h] { return h->Requests().size(); },
-                [h](const std::string& mode) {
+                [h](const ChaosFault& f) {
+                    const std::string mode = f.mode();
                     devserver::HallServer::Reply r;
+                    if (f.bytes >= 0) h->SetCutAt(static_cast<size_t>(f.bytes));
                     if (mode == "seed-delay") h->SetSeedDelay(2500);
                     else if (mode == "split-seed") h->SetSplitSeed(true);
                     else if (mode == "refuse") h->SetRefuse(true);
@@ -162,9 +188,9 @@ ChaosAttachment ChaosHooks::Attach(devserver::HallServer& server) {
 ChaosAttachment ChaosHooks::Attach(devserver::LoginService& server) {
     auto* l = &server;
     return Add({0, "login", [l] { return l->Requests().size(); },
-                [l](const std::string& mode) {
+                [l](const ChaosFault& f) {
                     devserver::LoginService::Mode m;
-                    if (devserver::LoginService::ParseMode(mode, m)) l->SetMode(m);
+                    if (devserver::LoginService::ParseMode(f.mode(), m)) l->SetMode(m);
                 },
                 [l](const std::string&) {
                     l->SetMode(devserver::LoginService::Mode::Normal);
@@ -172,12 +198,13 @@ ChaosAttachment ChaosHooks::Attach(devserver::LoginService& server) {
                 }});
 }
 
-ChaosAttachment ChaosHooks::Attach(devserver::ContentServer& server) {
+ChaosAttachment ChaosHooks::Attach(devserver::ContentServer& server, const char* where) {
     auto* c = &server;
-    return Add({0, "content", [c] { return c->Requests().size(); },
-                [c](const std::string& mode) {
-                    devserver::ContentServer::Fault f;
-                    if (devserver::ContentServer::ParseFault(mode, f)) c->FailNext(1 << 20, f);
+    return Add({0, where, [c] { return c->Requests().size(); },
+                [c](const ChaosFault& f) {
+                    devserver::ContentServer::Fault fault;
+                    if (f.bytes >= 0) c->SetCutAt(static_cast<uint64_t>(f.bytes));
+                    if (devserver::ContentServer::ParseFault(f.mode(), fault)) c->FailNext(1 << 20, fault);
                 },
                 [c](const std::string&) {
                     c->ClearFaults();
@@ -188,9 +215,9 @@ ChaosAttachment ChaosHooks::Attach(devserver::ContentServer& server) {
 ChaosAttachment ChaosHooks::Attach(devserver::TableServer& server) {
     auto* t = &server;
     return Add({0, "table", [t] { return t->Requests().size(); },
-                [t](const std::string& mode) {
-                    devserver::TableServer::Fault f;
-                    if (devserver::TableServer::ParseFault(mode, f)) t->SetFault(f);
+                [t](const ChaosFault& f) {
+                    devserver::TableServer::Fault fault;
+                    if (devserver::TableServer::ParseFault(f.mode(), fault)) t->SetFault(fault);
                 },
                 [t](const std::string&) { t->SetFault(devserver::TableServer::Fault::None); }});
 }
@@ -218,7 +245,7 @@ void ChaosHooks::OnFrame() {
                     a.applied = true;
                     a.target = t.id;
                     a.base = n;
-                    t.set(a.fault.mode());
+                    t.set(a.fault);
                 } else if (a.applied && a.fault.count >= 0 && n >= a.base + static_cast<size_t>(a.fault.count)) {
                     a.cleared = true;
                     t.clear(a.fault.mode());

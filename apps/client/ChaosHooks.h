@@ -31,11 +31,15 @@ private:
 class ChaosHooks {
 public:
     static constexpr const char* kVariable = "CLIENT_CHAOS_FAULTS";
+    // "tmpfs" when the data folder is a tmpfs of the run's own, which the full-disk fault fills;
+    // unset: the fault limits the process's file sizes instead.
+    static constexpr const char* kDiskVariable = "CLIENT_CHAOS_DISK";
 
     static bool Active();
     static ChaosAttachment Attach(devserver::HallServer& server);
     static ChaosAttachment Attach(devserver::LoginService& server);
-    static ChaosAttachment Attach(devserver::ContentServer& server);
+    // where: "content" for the hall's content server, "fish-content" for the fishing side's.
+    static ChaosAttachment Attach(devserver::ContentServer& server, const char* where = "content");
     static ChaosAttachment Attach(devserver::TableServer& server);
     // Called once per frame of every road.
     static void OnFrame();

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +52,49 @@ void Writable(const fs::path& dir) {
                         fs::perm_options::add, ec);
 }
 
+// The tmpfs of a run's data folder: room enough for any road; the full-disk fault shrinks it to
+// what it holds.
+constexpr const char* kDataSize = "size=256m";
+
+std::string MountNamespace() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/thread-self/ns/mnt", ec).string();
+}
+
+std::string& PrivateNamespace() {
+    static std::string ns;  // set once the runs' own namespace exists
+    return ns;
+}
+
+bool WriteSmall(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok;
+}
+
+// A tmpfs on the run's data folder, only ever inside the runs' own namespace.
+bool MountData(const fs::path& data) {
+    if (PrivateNamespace().empty() || MountNamespace() != PrivateNamespace()) return false;
+    return ::mount("chaos-data", data.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kDataSize) == 0;
+}
+
+// A failed run's data folder outlives the namespace: copied out of the tmpfs before it goes.
+void UnmountData(const fs::path& data, bool keepContent) {
+    std::error_code ec;
+    const fs::path copy = data.string() + ".kept";
+    if (keepContent) {
+        fs::remove_all(copy, ec);
+        fs::copy(data, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    }
+    ::umount2(data.c_str(), MNT_DETACH);
+    if (keepContent && fs::exists(copy, ec)) {
+        fs::remove_all(data, ec);
+        fs::rename(copy, data, ec);
+    }
+}
+
 std::vector<std::string> ChildArgs(const std::string& road, const fs::path& dir) {
     std::vector<std::string> args;
     if (!road.empty()) args.push_back(road);
@@ -82,6 +127,24 @@ std::string LastLine(const std::string& out) {
 bool ChaosRunner::KnownRoad(const std::string& road) {
     return road.empty() || road == "hall" || road == "login" || road == "update" || road == "table";
 }
+
+bool ChaosRunner::PrivateMounts() {
+    if (!PrivateNamespace().empty()) return MountNamespace() == PrivateNamespace();
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    bool ok = ::unshare(CLONE_NEWNS) == 0;
+    if (!ok && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+        // Root of a user namespace of our own, mapped to who we are outside it.
+        ok = WriteSmall("/proc/self/setgroups", "deny") && WriteSmall("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+             WriteSmall("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    }
+    // Nothing mounted here reaches the rest of the machine, nor anything mounted there us.
+    ok = ok && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (ok) PrivateNamespace() = MountNamespace();
+    return ok;
+}
+
+double ChaosRunner::BoundFor(const std::string& road) { return road == "update" ? 330 : 180; }
 
 std::string ChaosResult::Line() const {
     std::string line = "run " + std::to_string(schedule.run) + " seed " + std::to_string(schedule.seed + schedule.run) +
@@ -187,14 +250,17 @@ ChaosResult ChaosRunner::RunOne(const ChaosOptions& options, const ChaosSchedule
     std::error_code ec;
     fs::remove_all(dir, ec);
     for (const char* sub : {"data", "app", "tmp", "home"}) fs::create_directories(dir / sub, ec);
+    const bool tmpfs = MountData(dir / "data");
     const std::string program = options.program.empty() ? fs::read_symlink("/proc/self/exe", ec).string() : options.program;
     const auto args = ChildArgs(schedule.road, dir);
     // The stand-ins' scratch files go to tmp/, the run's home and working folder must stay empty.
     std::vector<std::string> env{"TMPDIR=" + (dir / "tmp").string(), "HOME=" + (dir / "home").string()};
+    if (tmpfs) env.push_back(std::string(ChaosHooks::kDiskVariable) + "=tmpfs");
 
     std::vector<std::string> kinds;
     for (const auto& f : schedule.faults) kinds.push_back(f.kind);
     const bool kill = schedule.Has("local:kill");
+    const double bound = options.boundSeconds > 0 ? options.boundSeconds : BoundFor(schedule.road);
 
     auto check = [&](const std::string& what, const std::string& problem) {
         ++result.checked;
@@ -227,9 +293,11 @@ ChaosResult ChaosRunner::RunOne(const ChaosOptions& options, const ChaosSchedule
         auto e = env;
         e.push_back(std::string(ChaosHooks::kVariable) + "=" + schedule.Describe());
         return e;
-    }(), (dir / "home").string(), (dir / "output.txt").string(), options.boundSeconds);
+    }(), (dir / "home").string(), (dir / "output.txt").string(), bound);
     afterRun(first, kill, kinds, result.end);
     Writable(dir / "data");
+    // Room again for the restart and the checks after a full-disk fault.
+    if (tmpfs) ::mount("chaos-data", (dir / "data").c_str(), "tmpfs", MS_REMOUNT | MS_NOSUID | MS_NODEV, kDataSize);
     auto saved = ChaosChecks::SavedSettings(first.output);
 
     if (kill && !first.exited && first.signal == SIGKILL) {
@@ -237,7 +305,7 @@ ChaosResult ChaosRunner::RunOne(const ChaosOptions& options, const ChaosSchedule
         auto quiet = env;
         quiet.push_back(std::string(ChaosHooks::kVariable) + "=none");  // still reports its threads
         const ChaosObservation again = Spawn(program, args, quiet, (dir / "home").string(), (dir / "restart.txt").string(),
-                                             options.boundSeconds);
+                                             bound);
         std::string restartEnd;
         afterRun(again, false, {"restart"}, restartEnd);
         result.end += ", restart " + (restartEnd.empty() ? std::string("unstated") : restartEnd);
@@ -246,13 +314,14 @@ ChaosResult ChaosRunner::RunOne(const ChaosOptions& options, const ChaosSchedule
     check("package cache", ChaosChecks::Cache((dir / "data").string()));
     check("settings", ChaosChecks::Settings((dir / "data").string(), saved));
     check("outside", ChaosChecks::NothingOutside((dir / "home").string()));
+    if (tmpfs) UnmountData(dir / "data", !result.problems.empty() || options.keep);
     if (result.problems.empty() && !options.keep) fs::remove_all(dir, ec);
     return result;
 }
 
 int ChaosRunner::Run(const ChaosOptions& options) {
     std::string error;
-    const auto ends = ChaosEnds::Load(ChaosEnds::DefaultPath(), &error);
+    const auto ends = ChaosEnds::Builtin(&error);
     if (!ends) {
         std::fprintf(stderr, "client: %s\n", error.c_str());
         return 2;
@@ -264,6 +333,9 @@ int ChaosRunner::Run(const ChaosOptions& options) {
     }
     const fs::path root = options.data.empty() ? fs::temp_directory_path() / ("client-chaos-" + std::to_string(::getpid()))
                                                : fs::absolute(options.data);
+    // Before any worker starts, so that every run's mounts stay in the runs' own namespace.
+    const bool tmpfs = PrivateMounts();
+    std::printf("chaos: the full disk is %s\n", tmpfs ? "a full tmpfs on the data folder" : "the child's file-size limit");
     int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency() / 2);
     jobs = std::min(jobs, options.runs);
 

@@ -10,9 +10,12 @@ namespace {
 
 // The modes of each stand-in, by the names their own parsers take.
 const std::vector<std::string> kHall = {"silent", "no-user-info", "close", "garbage", "split", "pair",
-                                        "bad-payload", "bomb", "seed-delay", "split-seed", "refuse"};
+                                        "bad-payload", "bomb", "seed-delay", "split-seed", "refuse", "cut-at"};
 const std::vector<std::string> kLogin = {"fail", "stall", "bad-json", "token-only", "info", "error", "nothing", "redirect"};
-const std::vector<std::string> kContent = {"fail", "notfound", "stall", "cut", "wrong", "cut-stall"};
+// "cut-at" drops the connection after a drawn number of bytes of the answer.
+const std::vector<std::string> kContent = {"fail", "notfound", "stall", "cut", "wrong", "cut-stall", "cut-at"};
+constexpr int kMaxCutBytes = 8192;      // a content file's answer
+constexpr int kMaxFrameCutBytes = 256;  // a hall reply (a longer cut drops its last byte)
 const std::vector<std::string> kTable = {"close", "silent", "garbage", "split", "bad-payload", "short-binary"};
 // Local faults: the data folder read-only, the disk full, a settings value written, the process
 // killed and started again over the same data folder.
@@ -40,6 +43,8 @@ std::vector<std::string> ChaosSchedule::Kinds(const std::string& road) {
     }
     if (road == "hall") Add(out, "hall", kHall);
     if (road.empty() || road == "update" || road == "fetch") Add(out, "content", kContent);
+    // The fishing side's start-up has a content server of its own.
+    if (road.empty()) Add(out, "fish-content", kContent);
     if (road == "table") Add(out, "table", kTable);
     Add(out, "local", kLocal);
     return out;
@@ -62,6 +67,7 @@ ChaosSchedule ChaosSchedule::Draw(uint64_t seed, int run, const std::string& roa
         const bool local = f.where() == "local";
         f.at = local ? 1 + static_cast<int>(rng() % 90) : static_cast<int>(rng() % 4);
         f.count = local ? 1 : (rng() % 4 == 0 ? -1 : 1 + static_cast<int>(rng() % 3));
+        if (f.mode() == "cut-at") f.bytes = static_cast<int>(rng() % (f.where() == "hall" ? kMaxFrameCutBytes : kMaxCutBytes));
         s.faults.push_back(f);
     }
     std::sort(s.faults.begin(), s.faults.end(), [](const ChaosFault& a, const ChaosFault& b) { return a.kind < b.kind; });
@@ -79,6 +85,7 @@ std::string ChaosSchedule::Describe() const {
         if (!out.empty()) out += ' ';
         out += f.kind + "@" + std::to_string(f.at);
         if (f.where() != "local") out += "x" + (f.count < 0 ? std::string("all") : std::to_string(f.count));
+        if (f.bytes >= 0) out += "/" + std::to_string(f.bytes);
     }
     return out;
 }
@@ -101,7 +108,16 @@ bool ChaosSchedule::Parse(const std::string& text, std::vector<ChaosFault>& out)
         ChaosFault f;
         f.kind = word.substr(0, atSign);
         if (std::find(known.begin(), known.end(), f.kind) == known.end()) return false;
-        const std::string rest = word.substr(atSign + 1);
+        std::string rest = word.substr(atSign + 1);
+        const bool cut = f.mode() == "cut-at";
+        if (const size_t slash = rest.find('/'); slash != std::string::npos) {
+            const std::string bytes = rest.substr(slash + 1);
+            if (!cut || bytes.empty() || bytes.size() > 6 || bytes.find_first_not_of("0123456789") != std::string::npos) return false;
+            f.bytes = std::stoi(bytes);
+            rest.resize(slash);
+        } else if (cut) {
+            return false;
+        }
         const size_t x = rest.find('x');
         const std::string at = rest.substr(0, x);
         if (at.empty() || at.size() > 6 || at.find_first_not_of("0123456789") != std::string::npos) return false;

@@ -13,6 +13,7 @@ struct ChaosFault {
     std::string kind;  // "hall:garbage", "login:fail", "content:cut-short", "local:kill", ...
     int at = 0;        // request index (stand-ins) or frame (local faults)
     int count = 1;     // requests the stand-in misbehaves for (-1: to the end)
+    int bytes = -1;    // a cut's byte count ("cut-at" modes), -1 for the others
 
     std::string where() const { return kind.substr(0, kind.find(':')); }
     std::string mode() const { return kind.substr(kind.find(':') + 1); }
@@ -25,7 +26,7 @@ struct ChaosSchedule {
     std::string road;  // "" the default road
     std::vector<ChaosFault> faults;
 
-    // One line: "hall:garbage@2x1 local:kill@140"; "none" when empty.
+    // One line: "hall:garbage@2x1 content:cut-at@0x1/700 local:kill@140"; "none" when empty.
     std::string Describe() const;
     // The faults as one text for the child run (Describe's form); Parse reads it back, false on
     // anything it does not know.

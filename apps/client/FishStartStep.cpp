@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "apps/client/ChaosHooks.h"
 #include "apps/client/Console.h"
 #include "apps/client/EmbeddedContent.h"
 #include "apps/client/SetupError.h"
@@ -68,6 +69,7 @@ int RunFishStartStep(const RunOptions& options) {
     devserver::ContentServer content((folder / "served").string());
     content.SetPathPrefix(kVersionPath);
     content.Start();
+    const ChaosAttachment chaosContent = ChaosHooks::Attach(content, "fish-content");
     const std::string cdn = content.url() + "/fish/1.505n/android/";
     Step("fishing start-up: content server at " + cdn);
 

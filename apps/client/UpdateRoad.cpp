@@ -33,7 +33,7 @@ constexpr const char* kHallPackage = "MjPackage";
 // Runs frames until the operation is done, printing progress while it lasts; false when the
 // wall-clock budget ran out or a signal asked the road to stop first.
 bool Wait(FrameDriver& driver, const engine::PackageOperation& op, const std::string& what, int timeoutSeconds,
-          const char* timeoutOf = "") {
+          const std::string& timeoutOf = "") {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
     WaitProgress progress(what, timeoutSeconds, timeoutOf);
     while (!op.IsDone()) {
@@ -100,8 +100,9 @@ int UpdateOn(const RunOptions& options, const std::string& url) {
         ~Cancel() { op.CancelDownload(); }
     } cancel{*downloader};
     downloader->BeginDownload();
+    // A server that stalls costs every attempt its whole time-out: the line says so.
     const bool ended = Wait(driver, *downloader, std::to_string(downloader->TotalDownloadCount()) + " files", kTransferTimeout,
-                            " per transfer");
+                            " per attempt, " + std::to_string(kRetries + 1) + " attempts a file");
     if (Interrupt::Requested()) {
         Step("download stopped; partial files stay for the next update");
         return kExitFailed;

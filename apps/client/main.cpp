@@ -300,7 +300,7 @@ std::vector<Road> Roads() {
     roads.push_back(
         {"chaos", "Child runs of a road, each under faults drawn from a seed, and the checks after each", kData,
          [](CLI::App& app) {
-             static std::string runs = "10", seed = "1", jobs = "0", bound = "180";
+             static std::string runs = "10", seed = "1", jobs = "0", bound = "0";
              app.add_option("--runs", runs, "Child runs")->type_name("N")->default_str("10");
              app.add_option("--seed", seed, "Seed of the first run; run i draws from seed + i")->type_name("S")->default_str("1");
              app.add_option("--road", g_chaos.road, "The road each run takes: hall, login, update, table")
@@ -309,7 +309,9 @@ std::vector<Road> Roads() {
              app.add_option("--jobs", jobs, "Child runs at a time")->type_name("J")->default_str("half the cores");
              app.add_option("--faults", g_chaos.faults, "These faults instead of the drawn ones, e.g. \"login:fail@0x1 local:kill@90\"")
                  ->type_name("LIST");
-             app.add_option("--bound", bound, "Seconds after which a child run counts as a hang")->type_name("S")->default_str("180");
+             app.add_option("--bound", bound, "Seconds after which a child run counts as a hang (0: the road's own)")
+                 ->type_name("S")
+                 ->default_str("180, 330 for update");
              app.add_flag("--keep", g_chaos.keep, "Keep the folders of runs that kept every invariant");
              return std::function<void()>([] {
                  g_chaos.runs = static_cast<int>(WholeAtLeast("--runs", runs, 1));

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <map>
@@ -58,6 +59,7 @@ struct ContentServer::Impl {
     std::map<std::string, FileFault> fileFaults;
     int nextCount = 0;
     Fault nextFault = Fault::None;
+    uint64_t cutAt = 0;
     RequestLog<Request> requests{[](const Request& r) { return r.path.size() + r.range.size(); }};
 
     std::string prefix;
@@ -120,6 +122,19 @@ struct ContentServer::Impl {
                                      [body](size_t offset, size_t length, httplib::DataSink& sink) {
                                          if (length / 2 > 0) sink.write(body->data() + offset, length / 2);
                                          return false;
+                                     });
+        } else if (fault == Fault::CutAt) {
+            uint64_t cut;
+            {
+                std::lock_guard lock(m);
+                cut = cutAt;
+            }
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [body, cut](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         // The cut counts from the first byte this answer sends.
+                                         const size_t n = static_cast<size_t>(std::min<uint64_t>(cut, length));
+                                         if (n > 0) sink.write(body->data() + offset, n);
+                                         return n == length && sink.is_writable();
                                      });
         } else if (fault == Fault::CutStall) {
             res.set_content_provider(body->size(), "application/octet-stream",
@@ -191,6 +206,11 @@ void ContentServer::ClearFaults() {
     impl_->nextCount = 0;
 }
 
+void ContentServer::SetCutAt(uint64_t bytes) {
+    std::lock_guard lock(impl_->m);
+    impl_->cutAt = bytes;
+}
+
 void ContentServer::ReleaseStalled() { impl_->http.ReleaseStalled(); }
 
 int ContentServer::Stalled() const { return impl_->http.Stalled(); }
@@ -215,7 +235,7 @@ bool ContentServer::ParseFault(std::string_view name, Fault& out) {
     static constexpr Names::Entry kFaults[] = {{Fault::None, "none"},     {Fault::Fail, "fail"},
                                                {Fault::NotFound, "notfound"}, {Fault::Stall, "stall"},
                                                {Fault::CutShort, "cut"}, {Fault::WrongBody, "wrong"},
-                                               {Fault::CutStall, "cut-stall"}};
+                                               {Fault::CutStall, "cut-stall"}, {Fault::CutAt, "cut-at"}};
     return Names::Parse(kFaults, name, out);
 }
 

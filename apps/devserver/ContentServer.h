@@ -12,6 +12,8 @@
 //   CutStall  announces the whole length, sends half of it, then holds the connection until
 //             ReleaseStalled (or Stop) and drops it
 //   WrongBody answers the right length with every byte changed
+//   CutAt     announces the whole length, sends the first SetCutAt bytes of it and drops the
+//             connection (all of it when it is shorter)
 // Requests are recorded (path and Range header) so tests can tell what the client asked for.
 #include <cstdint>
 #include <functional>
@@ -24,7 +26,7 @@ namespace devserver {
 
 class ContentServer {
 public:
-    enum class Fault { None, Fail, NotFound, Stall, CutShort, WrongBody, CutStall };
+    enum class Fault { None, Fail, NotFound, Stall, CutShort, WrongBody, CutStall, CutAt };
 
     struct Request {
         std::string path;   // "/PackageManifest_MjPackage.version"
@@ -55,6 +57,8 @@ public:
     // The fault for the next `count` requests, whatever they ask for (before the file faults).
     void FailNext(int count, Fault fault);
     void ClearFaults();
+    // Bytes of the body a CutAt answer sends before it drops the connection (0 at start).
+    void SetCutAt(uint64_t bytes);
     void ReleaseStalled();
     int Stalled() const;
 

@@ -101,6 +101,15 @@ struct HallServer::Impl : StreamLoop<HallServer::Impl, StreamConnection> {
         std::vector<uint8_t> frame = Frame(c, text);
         switch (o.reply) {
             case HallServer::Reply::Split: WriteSplit(c, std::move(frame), 2, o.splitPauseMs); break;
+            case HallServer::Reply::CutAt: {
+                // The connection drops inside the frame.
+                const size_t n = std::min(o.cutAt, frame.size() - 1);
+                frame.resize(n);
+                Queue(c, std::move(frame));
+                CloseWhenWritten(c);
+                Log("connection " + std::to_string(c.id) + ": reply cut after " + std::to_string(n) + " bytes");
+                return;
+            }
             case HallServer::Reply::Pair: {
                 auto second = Frame(c, nlohmann::json{{"cmd", "notice"}, {"result", {{"text", "paired"}}}}.dump());
                 frame.insert(frame.end(), second.begin(), second.end());
@@ -224,6 +233,10 @@ void HallServer::SetSeed(int seed) {
 void HallServer::SetSeedDelay(int ms) {
     std::lock_guard g(impl_->lock);
     impl_->opt.seedDelayMs = ms;
+}
+void HallServer::SetCutAt(size_t bytes) {
+    std::lock_guard g(impl_->lock);
+    impl_->opt.cutAt = bytes;
 }
 void HallServer::SetSplitSeed(bool split) {
     std::lock_guard g(impl_->lock);
@@ -374,13 +387,14 @@ const char* HallServer::ReplyName(Reply reply) {
         case Reply::Pair: return "pair";
         case Reply::BadPayload: return "bad-payload";
         case Reply::Bomb: return "bomb";
+        case Reply::CutAt: return "cut-at";
     }
     return "?";
 }
 
 bool HallServer::ParseReply(std::string_view name, Reply& out) {
     for (Reply r : {Reply::Normal, Reply::Silent, Reply::NoUserInfo, Reply::Close, Reply::Garbage, Reply::Split, Reply::Pair,
-                    Reply::BadPayload, Reply::Bomb}) {
+                    Reply::BadPayload, Reply::Bomb, Reply::CutAt}) {
         if (name == ReplyName(r)) {
             out = r;
             return true;

@@ -34,6 +34,7 @@ public:
         Pair,        // every reply followed by a second message in the same write
         BadPayload,  // a frame that does not inflate before every reply
         Bomb,        // after "user_info", kBombFrames frames of about 16 KB inflating to 15 MiB each
+        CutAt,       // every reply's first cutAt bytes (always short of the whole frame), then closes
     };
     static constexpr int kBombFrames = 20;
     static constexpr size_t kBombInflatedBytes = size_t{15} << 20;
@@ -45,6 +46,7 @@ public:
         bool splitSeed = false;          // the seed in two writes
         std::vector<uint8_t> afterSeed;  // bytes sent in the same write as the seed
         int splitPauseMs = 30;           // pause between the parts of a split write
+        size_t cutAt = 0;                // bytes of a reply that Reply::CutAt sends
         std::function<void(const std::string&)> log;  // one line per event, when set
     };
 
@@ -70,6 +72,7 @@ public:
     void SetSeed(int seed);
     void SetSeedDelay(int ms);
     void SetSplitSeed(bool split);
+    void SetCutAt(size_t bytes);
     void SetAfterSeed(std::vector<uint8_t> bytes);
     // Closes the listening socket (connections are refused) or opens it again on the same port.
     void SetRefuse(bool refuse);

@@ -85,6 +85,31 @@ TEST_F(ContentServerTest, FaultsForAFileOrForTheNextRequests) {
     EXPECT_EQ(server_->CountOf("file.bin"), 7u);
 }
 
+// A cut at a byte count: that many bytes of what was asked arrive, then the connection drops.
+TEST_F(ContentServerTest, CutAtDropsTheConnectionAfterTheGivenBytes) {
+    struct Case {
+        const char* range;
+        uint64_t cut;
+        WebRequest::Result result;
+        const char* received;
+    } cases[] = {
+        {"", 3, WebRequest::Result::ConnectionError, "012"},
+        {"bytes=4-", 2, WebRequest::Result::ConnectionError, "45"},
+        {"", 0, WebRequest::Result::ConnectionError, ""},
+        {"", 9, WebRequest::Result::ConnectionError, "012345678"},
+        {"bytes=6-", 4, WebRequest::Result::Success, "6789"},
+        {"", 20, WebRequest::Result::Success, "0123456789"},
+    };
+    server_->SetFileFault("file.bin", Fault::CutAt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.range) + " cut at " + std::to_string(c.cut));
+        server_->SetCutAt(c.cut);
+        auto r = Get("/file.bin", c.range);
+        EXPECT_EQ(r->result(), c.result) << r->error();
+        EXPECT_EQ(r->text(), c.received);
+    }
+}
+
 TEST_F(ContentServerTest, StalledRequestsWaitForTheRelease) {
     server_->SetFileFault("file.bin", Fault::Stall);
     auto r = WebRequest::Get(server_->url() + "/file.bin");

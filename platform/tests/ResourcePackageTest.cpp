@@ -177,6 +177,40 @@ TEST_F(PackageTest, StalledTransferTimesOutAndTheRetryGoesToTheFallback) {
     main_->ReleaseStalled();
 }
 
+// Both servers take the request and never answer: each attempt ends by its own time-out, and
+// the last one ends the downloader as a failed download of that file.
+TEST_F(PackageTest, TransferStalledOnEveryAttemptEndsAsAFailedDownloadOfTheFile) {
+    auto* p = HostPackage();
+    UpdateManifest(p);
+    const std::string file = BundleOf("Assets/B/main.lua");
+    main_->SetFileFault(file, Fault::Stall);
+    fallback_->SetFileFault(file, Fault::Stall);
+    auto d = p->CreateResourceDownloader({"lua"}, 1, 2, 1);  // 3 attempts of 1 s
+    std::vector<std::pair<std::string, std::string>> errors;
+    int overCalls = 0;
+    bool overSuccess = true;
+    d->OnDownloadErrorCallback = [&](const std::string& f, const std::string& why) { errors.emplace_back(f, why); };
+    d->OnDownloadOverCallback = [&](bool ok) {
+        ++overCalls;
+        overSuccess = ok;
+    };
+    d->BeginDownload();
+    ASSERT_TRUE(Run(*d));
+    EXPECT_EQ(d->Status(), EOperationStatus::Failed);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, file);
+    EXPECT_NE(errors[0].second.find("timed out"), std::string::npos) << errors[0].second;
+    EXPECT_NE(d->Error().find(file), std::string::npos) << d->Error();
+    EXPECT_EQ(overCalls, 1);
+    EXPECT_FALSE(overSuccess);
+    // Every attempt is still held by its server: the ends came from the client alone.
+    EXPECT_EQ(main_->Stalled(), 2);
+    EXPECT_EQ(fallback_->Stalled(), 1);
+    EXPECT_FALSE(fs::exists(CacheFile(file)));
+    main_->ReleaseStalled();
+    fallback_->ReleaseStalled();
+}
+
 TEST_F(PackageTest, TransferCutShortIsResumedWithARange) {
     auto* p = HostPackage();
     UpdateManifest(p);

@@ -254,6 +254,30 @@ TEST_F(WebRequestTest, FileDownloadKeepsTheFileOnlyOnSuccess) {
     http_.gate().Open();
 }
 
+// A disk that is full when the last buffered bytes go out: the download is a write failure, never
+// a success with a short file. /dev/full (behind a link of our own, so that removing the failed
+// download removes only the link) refuses every write.
+TEST_F(WebRequestTest, FileDownloadOntoAFullDiskFailsAsAWriteError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const auto dir = root() / "downloads";
+    std::filesystem::create_directories(dir);
+    for (bool resume : {false, true}) {
+        SCOPED_TRACE(resume ? "resumed" : "plain");
+        const auto link = dir / (resume ? "full-resumed.bin" : "full.bin");
+        std::filesystem::create_symlink("/dev/full", link);
+        auto r = WebRequest::Get(http_.url("/big/3000"));
+        if (resume) r->ResumeDownloadToFile(link.string());
+        else r->DownloadToFile(link.string());
+        r->Send();
+        ASSERT_TRUE(Finish(*r));
+        EXPECT_EQ(r->result(), Result::DataProcessingError);
+        EXPECT_NE(r->error().find("Cannot write the file"), std::string::npos) << r->error();
+        std::error_code ec;
+        std::filesystem::remove(link, ec);
+    }
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
 Routine Await(WebRequest& r, std::vector<std::string>& log) {
     log.push_back("sent");
     co_await r;

@@ -100,6 +100,11 @@ void Release(WebRequest::Impl& r) {
 }
 
 void Complete(WebRequest::Impl& r, WebRequest::Result result, std::string error) {
+    // The last bytes reach the file only now: a disk that filled up shows here, not in the writes.
+    if (r.file && result == WebRequest::Result::Success && (std::fflush(r.file) != 0 || std::ferror(r.file))) {
+        result = WebRequest::Result::DataProcessingError;
+        error = "Cannot write the file " + r.filePath;
+    }
     r.result = result;
     r.error = std::move(error);
     r.done = true;

@@ -110,6 +110,19 @@ public:
         }
     }
 
+    // The bytes until the server closes; nullopt when it does not close within 5 s of silence.
+    std::optional<std::vector<uint8_t>> ReadBytesToEnd() {
+        std::vector<uint8_t> all;
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 5000) != 1) return std::nullopt;
+            uint8_t buf[4096];
+            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) return all;
+            all.insert(all.end(), buf, buf + n);
+        }
+    }
+
 private:
     std::vector<uint8_t> ReadSome(size_t most) {
         pollfd p{fd_, POLLIN, 0};
@@ -287,6 +300,30 @@ TEST_F(HallServerTest, CloseComesAfterWhatWasSentBefore) {
     server_.SendRaw(std::vector<uint8_t>(size_t{2} << 20, '0'));
     server_.CloseConnections();
     EXPECT_EQ(slow.ReadToEnd(), 2l << 20);
+    ExpectServing();
+}
+
+// A reply cut at a byte count: that many bytes of the frame, never all of it, then the close; the
+// next connection is served.
+TEST_F(HallServerTest, CutAtDropsTheConnectionInsideTheReply) {
+    server_.SetReply(HallServer::Reply::CutAt);
+    for (size_t cut : {size_t{0}, size_t{3}, size_t{9}, size_t{1} << 20}) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        server_.SetCutAt(cut);
+        RawClient c(port_);
+        ASSERT_GE(c.ReadSeed(), 0);
+        c.SendRequest(R"({"cmd":"heart_beat","vid":"2.7","params":{}})");
+        const auto got = c.ReadBytesToEnd();
+        ASSERT_TRUE(got) << "no close";
+        if (cut < (size_t{1} << 20)) {
+            EXPECT_EQ(got->size(), cut);
+        } else {
+            ASSERT_GE(got->size(), 4u);
+            const size_t length = std::stoul(std::string(got->begin(), got->begin() + 4), nullptr, 16);
+            EXPECT_EQ(got->size(), 4 + length - 1) << "all of the frame but its last byte";
+        }
+    }
+    server_.SetReply(HallServer::Reply::Normal);
     ExpectServing();
 }
 

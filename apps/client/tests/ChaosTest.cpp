@@ -71,15 +71,22 @@ TEST(ChaosScheduleTest, EveryFaultOfTheRoadIsDrawnSometime) {
         for (const auto& kind : ChaosSchedule::Kinds(road)) EXPECT_TRUE(drawn.count(kind)) << kind << " never drawn";
     }
     const auto kinds = ChaosSchedule::Kinds("");
-    for (const char* k : {"hall:bomb", "login:stall", "content:cut-stall", "local:kill", "local:disk-full", "local:read-only"})
+    for (const char* k : {"hall:bomb", "login:stall", "content:cut-stall", "content:cut-at", "fish-content:stall", "local:kill",
+                          "local:disk-full", "local:read-only"})
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), k), kinds.end()) << k;
 }
 
 TEST(ChaosScheduleTest, ParseRefusesWhatNoStandInKnows) {
     std::vector<client::ChaosFault> out;
     for (const char* bad : {"", "hall:nonsense@1x1", "hall:close", "hall:close@", "hall:close@x1", "hall:close@1x",
-                            "hall:close@-1x1", "hall:close@1xmany", "disk:full@3", "hall:close@99999999x1"})
+                            "hall:close@-1x1", "hall:close@1xmany", "disk:full@3", "hall:close@99999999x1",
+                            "content:cut-at@0x1", "content:cut-at@0x1/", "content:cut-at@0x1/-5", "content:fail@0x1/5"})
         EXPECT_FALSE(ChaosSchedule::Parse(bad, out)) << bad;
+    // A cut keeps its byte count through the text form.
+    ASSERT_TRUE(ChaosSchedule::Parse("fish-content:cut-at@2xall/700", out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes, 700);
+    EXPECT_EQ(out[0].count, -1);
     ASSERT_TRUE(ChaosSchedule::Parse("none", out));
     EXPECT_TRUE(out.empty());
 }
@@ -218,14 +225,47 @@ TEST(ChaosEndsTest, AnEndNoRowStatesFailsTheRun) {
     std::string error;
     EXPECT_FALSE(client::ChaosEnds::Parse("| fault | end | exit | output holds |\n|---|---|---|---|\n| none | x | 7 | y |\n", &error));
     EXPECT_FALSE(client::ChaosEnds::Parse("no table", &error));
-    EXPECT_TRUE(client::ChaosEnds::Load(client::ChaosEnds::DefaultPath(), &error)) << error;
+}
+
+// The table travels inside the program, byte for byte as written, and states the ends the roads
+// print under their faults (each output below is the road's own failure line).
+TEST(ChaosEndsTest, TheBuiltInTableIsTheWrittenOneAndStatesTheRoadsEnds) {
+    std::ifstream in(CLIENT_CHAOS_ENDS_SOURCE, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(client::ChaosEnds::BuiltinText(), written);
+    std::string error;
+    const auto ends = client::ChaosEnds::Builtin(&error);
+    ASSERT_TRUE(ends) << error;
+    struct {
+        std::vector<std::string> faults;
+        int exit;
+        const char* output;
+        const char* end;
+    } cases[] = {
+        {{"content:stall"}, 1,
+         "client: update: downloading MjPackage_lua_14d37d65aa271810.bundle failed after 4 attempts: Operation timed out after "
+         "60000 milliseconds with 0 bytes received",
+         "update download failed (update)"},
+        {{"content:fail"}, 1, "client: update: the version request failed: HTTP/1.1 500", "update failed (update)"},
+        {{"hall:silent"}, 1, "client: no user_info within 45 s of the login", "no user_info"},
+        {{"hall:refuse"}, 1, "client: no user_info from 127.0.0.1:44557 within 15 s", "no user_info"},
+        {{"local:read-only"}, 2, "client: the data folder /x/data is not writable", "data folder refused"},
+        {{"fish-content:stall"}, 1, "client: fishing start-up: did not reach login within 120 s", "fishing start-up timed out"},
+        {{"fish-content:fail"}, 1, "client: fishing start-up: stopped at WebFileDownloadFailed x", "fishing start-up failed"},
+        {{"content:stall"}, 1, "client: fishing start-up: did not reach login within 120 s", "unstated"},
+    };
+    for (const auto& c : cases) {
+        const auto end = ends->Match(c.faults, c.exit, c.output);
+        EXPECT_EQ(end ? end->end : std::string("unstated"), c.end) << c.output;
+    }
 }
 
 // The default road killed during a stalled download and during the start after a settings
 // value was saved; started again over the same data folder it completes and keeps both.
 TEST(ChaosRestartTest, AKilledDownloadAndAKilledRunAfterASettingsWriteRestartSound) {
     std::string error;
-    const auto ends = client::ChaosEnds::Load(client::ChaosEnds::DefaultPath(), &error);
+    const auto ends = client::ChaosEnds::Builtin(&error);
     ASSERT_TRUE(ends) << error;
     client::ChaosOptions options;
     options.program = client_test::RunnerProcess::ClientPath();
@@ -252,4 +292,33 @@ TEST(ChaosRestartTest, AKilledDownloadAndAKilledRunAfterASettingsWriteRestartSou
         if (c.what[0] == 'd')
             EXPECT_LT(first.find("files to download"), first.find("chaos: killed at frame")) << "killed during the download";
     }
+}
+
+// The full disk as a phone meets it: the run's data folder is a tmpfs that fills at the fault's
+// frame, so the update's next file cannot be written and the download fails as a write error.
+// The tmpfs is gone after the run and what it held is kept in the folder. Needs a mount
+// namespace (root, or a user namespace): skipped where the machine allows none.
+TEST(ChaosRunnerTest, AFullDiskIsAFullTmpfsOnTheDataFolder) {
+    if (!client::ChaosRunner::PrivateMounts()) GTEST_SKIP() << "no mount namespace on this machine";
+    std::string error;
+    const auto ends = client::ChaosEnds::Builtin(&error);
+    ASSERT_TRUE(ends) << error;
+    client::ChaosOptions options;
+    options.program = client_test::RunnerProcess::ClientPath();
+    options.keep = true;
+    ChaosSchedule s;
+    s.road = "update";
+    ASSERT_TRUE(ChaosSchedule::Parse("local:disk-full@3", s.faults));
+    const fs::path dir = Fresh("disk-full");
+    const auto r = client::ChaosRunner::RunOne(options, s, *ends, dir.string());
+    EXPECT_TRUE(r.problems.empty()) << r.Line();
+    EXPECT_EQ(r.end, "update download failed (update)") << r.Line();
+    std::ifstream in(dir / "output.txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(out.find("disk full from frame 3 (the data folder's tmpfs)"), std::string::npos) << out;
+    EXPECT_NE(out.find("Cannot write the file"), std::string::npos) << out;
+    std::ifstream mounts("/proc/self/mounts");
+    const std::string table((std::istreambuf_iterator<char>(mounts)), {});
+    EXPECT_EQ(table.find((dir / "data").string()), std::string::npos) << "the tmpfs is left mounted";
+    EXPECT_TRUE(fs::exists(dir / "data" / "packages")) << "what the run wrote is kept";
 }
