@@ -470,6 +470,14 @@ protected:
         FsmManagerTest::TearDown();
     }
     size_t Requests() const { return server_->CountOf(GameLauncher::kVersionFile); }
+    // The content server gets a newer fish package.
+    void ServeNewerFishPackage() {
+        const fs::path fish = root() / "src" / "FishPackage";
+        std::ofstream(fish / "package.json") << R"({"version": "1.0.1", "load": "stream", "streamKey": 90, "groups": [
+            {"name": "json", "folder": "Assets/GameRes/Config/json", "tags": ["login"]}]})";
+        std::string error;
+        ASSERT_TRUE(engine::PackageBuilder::BuildPackage(fish.string(), (root() / "served").string(), &error)) << error;
+    }
     // Past the cool-down, then one resume; true when it sent a version request.
     bool ResumeChecks(const engine::Args& event = {0}, const char* name = "APPLICATION_PAUSE") {
         Frames(61, 1.0f);
@@ -530,12 +538,7 @@ TEST_F(GameLauncherTest, VersionChecksRunOnlyWhenAllowed) {
 }
 
 TEST_F(GameLauncherTest, NewerVersionAsksThenReloads) {
-    // The content server gets a newer fish package.
-    const fs::path fish = root() / "src" / "FishPackage";
-    std::ofstream(fish / "package.json") << R"({"version": "1.0.1", "load": "stream", "streamKey": 90, "groups": [
-        {"name": "json", "folder": "Assets/GameRes/Config/json", "tags": ["login"]}]})";
-    std::string error;
-    ASSERT_TRUE(engine::PackageBuilder::BuildPackage(fish.string(), (root() / "served").string(), &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ServeNewerFishPackage());
     Frames(61, 1.0f);
     fishing::EventCenter::Trigger("APPLICATION_PAUSE", {0});
     ASSERT_TRUE(Until([&] { return !asked.empty(); }));
@@ -567,11 +570,7 @@ TEST_F(GameLauncherTest, TheFishingMessageBoxAsksByDefault) {
         engine::GameObject::Create("btnOK", anchor->transform())->AddComponent<engine::Button>();
         return box;
     };
-    const fs::path fish = root() / "src" / "FishPackage";
-    std::ofstream(fish / "package.json") << R"({"version": "1.0.1", "load": "stream", "streamKey": 90, "groups": [
-        {"name": "json", "folder": "Assets/GameRes/Config/json", "tags": ["login"]}]})";
-    std::string error;
-    ASSERT_TRUE(engine::PackageBuilder::BuildPackage(fish.string(), (root() / "served").string(), &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ServeNewerFishPackage());
     Frames(61, 1.0f);
     fishing::EventCenter::Trigger("APPLICATION_PAUSE", {0});
     ASSERT_TRUE(Until([&] { return fishing::MessageBox::_messageBox && layer->childCount() == 1; }));
