@@ -184,9 +184,9 @@ std::vector<Road> Roads() {
         {"", "", kAll, [](CLI::App&) { return std::function<void()>(); },
          [](const client::RunOptions& o) {
              // The default road boots the mahjong app, which updates the hall package from the
-             // embedded content server and starts its scripts, fetches sample files for the
-             // hall's scripts, and ends with the login road, with the hall's scripts, on the
-             // embedded stand-ins. The fetch comes late so that the frames of the steps before
+             // embedded content server and starts its scripts, boots the fishing side to its
+             // game, fetches sample files for the hall's scripts, and ends with the login road,
+             // with the hall's scripts, on the embedded stand-ins. The fetch comes late so that the frames of the steps before
              // it stay where runs with faults at given frames expect them.
              if (int rc = client::RunDefaultRoad(o); rc != 0 || client::Interrupt::Requested()) return rc;
              if (int rc = client::RunNativeStep(o); rc != 0 || client::Interrupt::Requested()) return rc;
@@ -371,8 +371,9 @@ client::RunOptions ApplyRunnerArgs(const RunnerArgs& a) {
 }
 
 int Run(int argc, char** argv) {
-    CLI::App app{"Game hall client runner (headless). Without a road's name it runs the default road: the engine, "
-                 "the update and the login with the hall's scripts, on the embedded stand-ins."};
+    CLI::App app{"Game hall client runner (headless). Without a road's name it runs the default road on the "
+                 "embedded stand-ins: the engine, the native layer, the mahjong app's boot and update, the fishing "
+                 "side's start-up to its game, the sample downloads, and the login with the hall's scripts."};
     app.footer(kExitCodes);
     RunnerArgs args;
     std::vector<std::pair<unsigned, CLI::Option*>> given;  // every registration, to tell what was typed
