@@ -148,7 +148,9 @@ void GameView::ShowNet(BulletNode* bullet) {
 }
 
 void GameView::OnDestroy() {
-    if (inst == this) inst = nullptr;
+    // Only the live scene owns the pooled objects and the hooks; a replaced one leaves them.
+    if (inst != this) return;
+    inst = nullptr;
     if (engine::Spawner* spawner = FishSpawner()) spawner->DestroyAll();
     BulletNode::onLockHit() = nullptr;
     BulletNode::showNet() = nullptr;

@@ -279,8 +279,10 @@ TEST_F(FishNodeTest, Disposal) {
         EXPECT_EQ(handle->restored, c.restoredLater);
         EXPECT_EQ(handle->discarded, c.discardedLater);
         EXPECT_EQ(!ref, c.destroyedLater);
-        if (ref) EXPECT_FALSE(fish->spawnHandle);
-        if (ref) engine::Destroy(go_);
+        if (ref) {
+            EXPECT_FALSE(fish->spawnHandle);
+            engine::Destroy(go_);
+        }
     }
 }
 

@@ -122,6 +122,22 @@ TEST_F(GameViewTest, OverlappingFishTheEarlierIsHit) {
     EXPECT_EQ(view_->GetFishAtPosition({0.1f, 0}), 2);
 }
 
+// A scene replaced by a newer one leaves the newer one's hooks in place when it goes.
+TEST_F(GameViewTest, AReplacedSceneLeavesTheLiveOnesHooks) {
+    auto* newer = engine::GameObject::Create("newer")->AddComponent<GameView>();
+    ASSERT_EQ(GameView::inst, newer);
+    engine::Destroy(view_->gameObject());
+    Frames(1);
+    EXPECT_EQ(GameView::inst, newer);
+    EXPECT_TRUE(BulletNode::onLockHit());
+    EXPECT_TRUE(BulletNode::showNet());
+    engine::Destroy(newer->gameObject());
+    Frames(1);
+    EXPECT_EQ(GameView::inst, nullptr);
+    EXPECT_FALSE(BulletNode::onLockHit());
+    view_ = nullptr;
+}
+
 TEST_F(GameViewTest, SlowDevicesTestHitsEverySecondFrame) {
     struct Case {
         const char* model;
