@@ -81,12 +81,10 @@ public:
     }
 
     void CloseLocked() {
-        if (upsert_) sqlite3_finalize(upsert_);
-        if (delete_) sqlite3_finalize(delete_);
-        upsert_ = delete_ = nullptr;
+        FinalizeStatements();
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
-        readOnly_ = false;
+        readOnly_ = retryWrite_ = false;
         path_.clear();
         cache_.clear();
     }
@@ -118,18 +116,24 @@ private:
         }
         // SQLite falls back to reading by itself when the file is write-protected.
         readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+        whyReadOnly_ = "the file is read-only";
+        retryWrite_ = false;
         if (!readOnly_) {
-            Exec("PRAGMA journal_mode=WAL");
-            Exec("PRAGMA synchronous=NORMAL");
-            Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
-                 "ival INTEGER, fval REAL, sval TEXT)");
-            Prepare(upsert_,
-                    "INSERT INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5) "
-                    "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, ival=excluded.ival, fval=excluded.fval, "
-                    "sval=excluded.sval");
-            Prepare(delete_, "DELETE FROM prefs WHERE key = ?1");
-            LoadRows();
-            return;
+            try {
+                OpenForWriting();
+                return;
+            } catch (const std::runtime_error&) {
+                if (!exists) throw;
+                // A full disk cannot take the journal: the settings already stored are still
+                // read, and each later write tries the file again in case space came back.
+                whyReadOnly_ = DbError();
+                retryWrite_ = true;
+                readOnly_ = true;
+                FinalizeStatements();
+                sqlite3_close(db_);
+                db_ = nullptr;
+                Open(path_, SQLITE_OPEN_READONLY);
+            }
         }
         try {
             LoadRows();
@@ -141,7 +145,27 @@ private:
             Open("file:" + UriPath(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
             LoadRows();
         }
-        Debug::LogWarning("PlayerPrefs: " + path_ + " cannot be written; settings are read from it, changes fail");
+        Debug::LogWarning("PlayerPrefs: " + path_ + " cannot be written (" + whyReadOnly_ +
+                          "); settings are read from it, changes fail");
+    }
+
+    void OpenForWriting() {
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+             "ival INTEGER, fval REAL, sval TEXT)");
+        Prepare(upsert_,
+                "INSERT INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5) "
+                "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, ival=excluded.ival, fval=excluded.fval, "
+                "sval=excluded.sval");
+        Prepare(delete_, "DELETE FROM prefs WHERE key = ?1");
+        LoadRows();
+    }
+
+    void FinalizeStatements() {
+        if (upsert_) sqlite3_finalize(upsert_);
+        if (delete_) sqlite3_finalize(delete_);
+        upsert_ = delete_ = nullptr;
     }
 
     static std::string UriPath(const std::string& path) {
@@ -192,8 +216,12 @@ private:
         if (rc != SQLITE_DONE) Fail("cannot read the file: " + DbError());
     }
 
-    void CheckWritable() const {
-        if (readOnly_) Fail("cannot write: the file is read-only");
+    void CheckWritable() {
+        if (readOnly_ && retryWrite_) {
+            CloseLocked();
+            EnsureOpen();
+        }
+        if (readOnly_) Fail("cannot write: " + whyReadOnly_);
     }
 
     void Exec(const char* sql) {
@@ -217,6 +245,10 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     bool readOnly_ = false;
+    // Opened for reading only because setting the file up for writing failed (not for want of
+    // the right to write it).
+    bool retryWrite_ = false;
+    std::string whyReadOnly_;
     std::string path_;
     std::unordered_map<std::string, Stored> cache_;
 };

@@ -3,8 +3,10 @@
 // data path. Every Set/Delete commits on its own (WAL journal), so a crash between writes loses
 // nothing already written; Save only checkpoints. Values are typed: reading a key with the wrong
 // getter gives the default, so a setting whose type changed between versions reads as unset
-// instead of as a misread number. A file that cannot be written opens for reading: reads work,
-// and every write raises std::runtime_error. Every error names the file. Thread-safe.
+// instead of as a misread number. A file that cannot be written (write-protected, or on a full
+// disk that has no room for its journal) opens for reading: reads work, and every write raises
+// std::runtime_error; after a full disk each write first tries the file again. Every error names
+// the file. Thread-safe.
 #include <string>
 
 namespace engine {

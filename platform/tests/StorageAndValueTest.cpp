@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -111,6 +115,57 @@ TEST_F(PlayerPrefsTest, ReadOnlyFileOpensForReading) {
         },
         ::testing::ExitedWithCode(0), "result 0");
     fs::permissions(dir, fs::perms::owner_all);
+}
+
+// A full disk: the store cannot set its file up for writing (no room for the journal's index).
+// The settings already stored still read, a write fails naming the file, and once space is back
+// the next write goes through. The child caps the size of the files it may write below what the
+// journal's index needs.
+TEST_F(PlayerPrefsTest, AFullDiskStillReadsAndWritesAgainOnceSpaceIsBack) {
+    PlayerPrefs::SetInt("volume", 7);
+    PlayerPrefs::SetString("name", "kept");
+    PlayerPrefs::Close();
+    const std::string file = PlayerPrefs::FilePath();
+    constexpr rlim_t kCap = 16384;
+    ASSERT_LT(std::filesystem::file_size(file), kCap);
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit lim{};
+            ::getrlimit(RLIMIT_FSIZE, &lim);
+            rlimit capped = lim;
+            capped.rlim_cur = kCap;
+            if (::setrlimit(RLIMIT_FSIZE, &capped) != 0) std::_Exit(10);
+            int code = 0;
+            try {
+                if (PlayerPrefs::GetInt("volume") != 7) code = 1;
+                else if (PlayerPrefs::GetString("name") != "kept") code = 2;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "read failed: %s\n", e.what());
+                code = 3;
+            }
+            try {
+                PlayerPrefs::SetInt("volume", 8);
+                if (!code) code = 4;
+            } catch (const std::runtime_error& e) {
+                if (std::string(e.what()).find(file) == std::string::npos && !code) code = 5;
+            }
+            if (!code && PlayerPrefs::GetInt("volume") != 7) code = 6;
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+            try {
+                PlayerPrefs::SetInt("volume", 9);
+                PlayerPrefs::Close();
+                if (!code && (PlayerPrefs::GetInt("volume") != 9 || PlayerPrefs::GetString("name") != "kept"))
+                    code = 7;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "write after space came back failed: %s\n", e.what());
+                if (!code) code = 8;
+            }
+            PlayerPrefs::Close();
+            std::fprintf(stderr, "result %d\n", code);
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "result 0");
 }
 
 TEST_F(PlayerPrefsTest, OpenErrorsNameTheFile) {

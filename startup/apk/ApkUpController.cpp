@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "framework/events/Notification.h"
 #include "framework/logging/MJDebug.h"
@@ -98,12 +100,18 @@ void ApkUpController::InitAwake() {
         engine::Engine::AddResetHook([] { Reset(); });
     }
     const std::string current = VersionText();
-    const std::string stored = engine::PlayerPrefs::GetString("APK_VERSION", current);
-    if (stored == current) return;
-    std::error_code ec;
-    fs::remove_all(DownTempPath(), ec);
-    engine::PlayerPrefs::SetString("APK_VERSION", current);
-    engine::PlayerPrefs::SetString("APK_PATH", "");
+    // Called at boot, before the start-up machine runs: a settings store that fails (a full
+    // data folder) leaves the old download where it is, and the boot goes on.
+    try {
+        const std::string stored = engine::PlayerPrefs::GetString("APK_VERSION", current);
+        if (stored == current) return;
+        std::error_code ec;
+        fs::remove_all(DownTempPath(), ec);
+        engine::PlayerPrefs::SetString("APK_VERSION", current);
+        engine::PlayerPrefs::SetString("APK_PATH", "");
+    } catch (const std::runtime_error& e) {
+        MJDebug::LogWarning(std::string("app package record not updated: ") + e.what());
+    }
 }
 
 std::string ApkUpController::SafeFileName(const std::string& url) {

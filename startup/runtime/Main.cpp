@@ -1,5 +1,8 @@
 #include "startup/runtime/Main.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "framework/events/Notification.h"
@@ -50,8 +53,20 @@ void Main::Awake() {
     d.autorotateToPortrait = d.autorotateToPortraitUpsideDown = false;
     d.multiTouchEnabled = false;
 
-    services::GaManager::SendTecLog("BILOG_EVENT_MAIN", engine::PlayerPrefs::HasKey("UserCache") ? "old" : "new");
-    engine::PlayerPrefs::SetInt("UserCache", 1);
+    // A settings store that cannot be read or written (a full or locked data folder) must not
+    // stop the boot: the start-up then meets the storage fault itself and reports it.
+    bool old = false;
+    try {
+        old = engine::PlayerPrefs::HasKey("UserCache");
+    } catch (const std::runtime_error& e) {
+        framework::MJDebug::LogWarning(std::string("settings not read at start: ") + e.what());
+    }
+    services::GaManager::SendTecLog("BILOG_EVENT_MAIN", old ? "old" : "new");
+    try {
+        engine::PlayerPrefs::SetInt("UserCache", 1);
+    } catch (const std::runtime_error& e) {
+        framework::MJDebug::LogWarning(std::string("settings not written at start: ") + e.what());
+    }
     Instance = this;
 }
 

@@ -2,8 +2,13 @@
 
 #include <fstream>
 
+#include "framework/audio/AudioMixerManager.h"
+#include "framework/audio/HallAudioMixers.h"
+#include "platform/core/GameObject.h"
 #include "platform/packages/ResourcePackage.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "startup/runtime/LoadingManager.h"
+#include "startup/runtime/Main.h"
 #include "startup/tests/StartupFixture.h"
 
 namespace startup {
@@ -218,6 +223,27 @@ TEST_F(MJUpManagerRun, BackToLoginAfterNewFilesRestartsLua) {
     EXPECT_EQ(luaCloses, 1);
     EXPECT_EQ(luaStarts, 2);
     EXPECT_FALSE(Saw("GAME_STATE_CHANGE 3"));
+}
+
+// A settings store that fails every read and write (a folder stands where its file goes, as a
+// full or broken data folder leaves it) must not keep the boot from running the start-up: the
+// app would sit on a blank screen with no event at all.
+TEST_F(MJUpManagerRun, TheBootRunsTheStartUpWhenTheSettingsStoreFails) {
+    engine::PlayerPrefs::Close();
+    fs::create_directories(engine::PlayerPrefs::FilePath());
+    ASSERT_THROW(engine::PlayerPrefs::HasKey("UserCache"), std::runtime_error);
+    framework::Notification::Listen(MJFsmEvents::FoundUpdateFiles, framework::Callback::Anonymous([](const engine::Args&) {
+                                        MJUpManager::GetInstance()->HandleOperation(
+                                            MJEResourceOperation::BeginDownloadWebFiles);
+                                    }),
+                                    this);
+    framework::HallAudioMixers::Attach(*framework::AudioMixerManager::Instance());  // the first scene's mixers
+    auto* root = engine::GameObject::Create("MJRuntime");
+    auto* main = root->AddComponent<Main>();
+    ASSERT_TRUE(Started());
+    EXPECT_EQ(Main::Instance, main);
+    EXPECT_EQ(luaStarts, 1);
+    EXPECT_EQ(events.front(), "MJFSMStatesChange 0");
 }
 
 TEST_F(MJUpManagerRun, AnUnknownOperationIsAnError) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -28,8 +29,21 @@ using client::ChaosSchedule;
 
 namespace {
 
+// This process's scratch folder, holding one fresh folder per test; removed when the tests end.
+fs::path ScratchRoot() { return fs::temp_directory_path() / ("chaos-test-" + std::to_string(::getpid())); }
+
+class ScratchCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(ScratchRoot(), ec);
+        if (ec) std::fprintf(stderr, "chaos test: %s not removed: %s\n", ScratchRoot().c_str(), ec.message().c_str());
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kScratchCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
 fs::path Fresh(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("chaos-test-" + std::to_string(::getpid())) / name;
+    const fs::path dir = ScratchRoot() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -254,6 +268,9 @@ TEST(ChaosEndsTest, TheBuiltInTableIsTheWrittenOneAndStatesTheRoadsEnds) {
         {{"fish-content:stall"}, 1, "client: fishing start-up: did not reach login within 120 s", "fishing start-up timed out"},
         {{"fish-content:fail"}, 1, "client: fishing start-up: stopped at WebFileDownloadFailed x", "fishing start-up failed"},
         {{"content:stall"}, 1, "client: fishing start-up: did not reach login within 120 s", "unstated"},
+        {{"local:disk-full"}, 1, "client: mahjong app: the start-up stopped at MJFSMLowStorageSpaceMsg", "low storage space"},
+        // A full disk is reported by the start-up, never sat out until the budget ends.
+        {{"local:disk-full"}, 1, "client: mahjong app: the start-up did not finish within 120 s", "unstated"},
     };
     for (const auto& c : cases) {
         const auto end = ends->Match(c.faults, c.exit, c.output);
@@ -288,9 +305,12 @@ TEST(ChaosRestartTest, AKilledDownloadAndAKilledRunAfterASettingsWriteRestartSou
         std::ifstream in(dir / "output.txt");
         const std::string first((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(first.find("chaos: killed at frame"), std::string::npos) << c.what;
-        if (c.what[0] == 's') EXPECT_NE(first.find("chaos: setting chaos.mark=frame-5 saved"), std::string::npos);
-        if (c.what[0] == 'd')
+        if (c.what[0] == 's') {
+            EXPECT_NE(first.find("chaos: setting chaos.mark=frame-5 saved"), std::string::npos);
+        }
+        if (c.what[0] == 'd') {
             EXPECT_LT(first.find("files to download"), first.find("chaos: killed at frame")) << "killed during the download";
+        }
     }
 }
 
