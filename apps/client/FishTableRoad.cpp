@@ -289,12 +289,8 @@ struct Counts {
 }  // namespace
 
 int RunFishTableRoad(const RunOptions& options, const FishTableOptions& table) {
-    std::string host = "127.0.0.1";
-    int32_t port = 0;
-    if (!table.server.empty() && !ParseHostPort(table.server, host, port))
-        throw SetupError("--server wants HOST:PORT, got \"" + table.server + "\"");
     // Declared in the reverse of their clean-up, which runs on every way out.
-    std::unique_ptr<devserver::TableServer> embedded;
+    TableServerChoice server = ChooseTableServer(table.server);
     ClientSession client;
     Templates templates;
     struct TableScope {
@@ -313,13 +309,6 @@ int RunFishTableRoad(const RunOptions& options, const FishTableOptions& table) {
         }
     };
     std::optional<TableScope> tableScope;
-    if (table.server.empty()) {
-        devserver::TableServer::Options o;
-        o.fishGroupMs = 1500;
-        embedded = std::make_unique<devserver::TableServer>(o);
-        port = embedded->Start();
-        Step("embedded table server listening on 127.0.0.1:" + std::to_string(port));
-    }
 
     fishing::Global::inst();
     NetCenter::InstallPumpStep();
@@ -467,8 +456,8 @@ int RunFishTableRoad(const RunOptions& options, const FishTableOptions& table) {
                           fail("the server closed the connection");
                       }));
 
-    Step("connecting to " + host + ":" + std::to_string(port));
-    NetCenter::Connect(host, port);
+    Step("connecting to " + server.host + ":" + std::to_string(server.port));
+    NetCenter::Connect(server.host, server.port);
 
     RunOptions realClock = options;
     realClock.fast = false;

@@ -10,6 +10,7 @@
 #include "apps/client/Roads.h"
 #include "framework/events/Notification.h"
 #include "apps/client/SetupError.h"
+#include "apps/devserver/TableServer.h"
 #include "framework/core/FrameworkPumps.h"
 #include "framework/logging/MJDebug.h"
 #include "framework/ui/FrameworkComponents.h"
@@ -116,6 +117,21 @@ bool ParseHostPort(const std::string& text, std::string& host, int32_t& port) {
         return false;
     }
     return true;
+}
+
+TableServerChoice ChooseTableServer(const std::string& server) {
+    TableServerChoice choice;
+    if (!server.empty()) {
+        if (!ParseHostPort(server, choice.host, choice.port))
+            throw SetupError("--server wants HOST:PORT, got \"" + server + "\"");
+        return choice;
+    }
+    devserver::TableServer::Options o;
+    o.fishGroupMs = 1500;
+    choice.embedded = std::make_unique<devserver::TableServer>(o);
+    choice.port = choice.embedded->Start();
+    Step("embedded table server listening on 127.0.0.1:" + std::to_string(choice.port));
+    return choice;
 }
 
 RunOptions OnTheRealClock(RunOptions options) {

@@ -1,11 +1,16 @@
 #pragma once
-// Steps the roads that talk to the hall server share.
+// Steps the roads that talk to the hall and table servers share.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "apps/client/RunOptions.h"
 #include "platform/core/Value.h"
+
+namespace devserver {
+class TableServer;
+}  // namespace devserver
 
 namespace services {
 class AccountData;
@@ -42,6 +47,15 @@ void SendBindUser(const services::AccountData& account);
 
 // "host:port" or "[v6 address]:port" with a port from 1 to 65535; false for anything else.
 bool ParseHostPort(const std::string& text, std::string& host, int32_t& port);
+
+// Where a table road plays: the server given as HOST:PORT, else a stand-in started here (empty
+// text). Throws SetupError for anything but HOST:PORT.
+struct TableServerChoice {
+    std::string host = "127.0.0.1";
+    int32_t port = 0;
+    std::unique_ptr<devserver::TableServer> embedded;  // the stand-in, when one was started
+};
+TableServerChoice ChooseTableServer(const std::string& server);
 
 // The options on the real clock: roads that talk to a server keep its time.
 RunOptions OnTheRealClock(RunOptions options);

@@ -35,13 +35,10 @@ constexpr double kHeartbeatSilence = 5;  // seconds without a heartbeat that cou
 }  // namespace
 
 int RunTableRoad(const RunOptions& options, const TableOptions& table) {
-    std::string host = "127.0.0.1";
-    int32_t port = 0;
-    if (!table.server.empty() && !ParseHostPort(table.server, host, port))
-        throw SetupError("--server wants HOST:PORT, got \"" + table.server + "\"");
     // Declared in the reverse of their clean-up, which runs on every way out.
-    std::unique_ptr<devserver::TableServer> embedded;
+    TableServerChoice server = ChooseTableServer(table.server);
     ChaosAttachment chaosTable;
+    if (server.embedded) chaosTable = ChaosHooks::Attach(*server.embedded);
     ClientSession client;
     struct TableScope {
         ~TableScope() {
@@ -52,14 +49,6 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
         }
     };
     std::optional<TableScope> tableScope;
-    if (table.server.empty()) {
-        devserver::TableServer::Options o;
-        o.fishGroupMs = 1500;
-        embedded = std::make_unique<devserver::TableServer>(o);
-        port = embedded->Start();
-        chaosTable = ChaosHooks::Attach(*embedded);
-        Step("embedded table server listening on 127.0.0.1:" + std::to_string(port));
-    }
 
     fishing::Global::inst();
     NetCenter::InstallPumpStep();
@@ -111,8 +100,8 @@ int RunTableRoad(const RunOptions& options, const TableOptions& table) {
                           if (fault.empty()) fault = "socket_closed";
                       }));
 
-    Step("connecting to " + host + ":" + std::to_string(port));
-    NetCenter::Connect(host, port);
+    Step("connecting to " + server.host + ":" + std::to_string(server.port));
+    NetCenter::Connect(server.host, server.port);
 
     FrameDriver driver(OnTheRealClock(options));
     bool ok = driver.RunUntil(FrameDriver::FramesIn(kEnterWithin), [&] { return entered || !fault.empty(); }) && entered &&
