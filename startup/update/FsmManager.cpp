@@ -288,27 +288,12 @@ void FsmManager::Prepare() {
 }
 
 std::shared_ptr<engine::InitializeParameters> FsmManager::Parameters() const {
-    switch (PlayMode) {
-        case engine::EPlayMode::EditorSimulateMode: {
-            auto e = std::make_shared<engine::EditorSimulateModeParameters>();
-            e->SimulateManifestFilePath = host().simulateManifestPath;
-            return e;
-        }
-        case engine::EPlayMode::OfflinePlayMode: {
-            auto o = std::make_shared<engine::OfflinePlayModeParameters>();
-            o->DecryptionServices = std::make_shared<GameDecryptionServices>(kReadBufferSize);
-            return o;
-        }
-        case engine::EPlayMode::HostPlayMode: break;
-    }
-    auto h = std::make_shared<engine::HostPlayModeParameters>();
-    const std::string main = GetHostServerURL(), fallback = GetHostServerFallbackURL();
-    GameLauncher::DefaultHostServer = main;
-    GameLauncher::FallbackHostServer = fallback;
-    h->DecryptionServices = std::make_shared<GameDecryptionServices>(kReadBufferSize);
-    h->BuildinQueryServices = std::make_shared<engine::AppPackageQueryServices>();
-    h->RemoteServices = std::make_shared<HostRemoteServices>(main, fallback);
-    return h;
+    return PackageParameters(PlayMode, host().simulateManifestPath, kReadBufferSize, [this] {
+        const std::string main = GetHostServerURL(), fallback = GetHostServerFallbackURL();
+        GameLauncher::DefaultHostServer = main;
+        GameLauncher::FallbackHostServer = fallback;
+        return std::pair{main, fallback};
+    });
 }
 
 engine::Routine FsmManager::InitPackage(const char* name, bool& succeeded) {

@@ -56,29 +56,8 @@ engine::Routine MJFsmManager::CreatePackage() {
     engine::PackageSystem::Initialize();
     auto* p = engine::PackageSystem::TryGetPackage(fishing::Game::FishPackageName);
     if (!p) p = engine::PackageSystem::CreatePackage(fishing::Game::FishPackageName);
-    std::shared_ptr<engine::InitializeParameters> params;
-    switch (PlayMode) {
-        case engine::EPlayMode::EditorSimulateMode: {
-            auto e = std::make_shared<engine::EditorSimulateModeParameters>();
-            e->SimulateManifestFilePath = simulateManifestPath;
-            params = e;
-            break;
-        }
-        case engine::EPlayMode::OfflinePlayMode: {
-            auto o = std::make_shared<engine::OfflinePlayModeParameters>();
-            o->DecryptionServices = std::make_shared<GameDecryptionServices>();
-            params = o;
-            break;
-        }
-        case engine::EPlayMode::HostPlayMode: {
-            auto h = std::make_shared<engine::HostPlayModeParameters>();
-            h->DecryptionServices = std::make_shared<GameDecryptionServices>();
-            h->BuildinQueryServices = std::make_shared<engine::AppPackageQueryServices>();
-            h->RemoteServices = std::make_shared<HostRemoteServices>(GetHostServerURL(), GetHostServerFallbackURL());
-            params = h;
-            break;
-        }
-    }
+    auto params = PackageParameters(PlayMode, simulateManifestPath, GameDecryptionServices::kHallReadBufferSize,
+                                    [this] { return std::pair{GetHostServerURL(), GetHostServerFallbackURL()}; });
     auto op = p->InitializeAsync(params);
     co_await *op;
     if (op->Status() != engine::EOperationStatus::Succeed) MJDebug::LogError("FishPackage init failed: " + op->Error());

@@ -331,31 +331,11 @@ engine::Routine MJUpManager::InitPackage() {
     auto* p = engine::PackageSystem::TryGetPackage(MJPackageName);
     if (!p) p = engine::PackageSystem::CreatePackage(MJPackageName);
     if (p->InitializeStatus() != engine::EOperationStatus::Succeed) {
-        std::shared_ptr<engine::InitializeParameters> params;
-        switch (PlayMode) {
-            case engine::EPlayMode::EditorSimulateMode: {
-                auto e = std::make_shared<engine::EditorSimulateModeParameters>();
-                e->SimulateManifestFilePath = host().simulateManifestPath;
-                params = e;
-                break;
-            }
-            case engine::EPlayMode::OfflinePlayMode: {
-                auto o = std::make_shared<engine::OfflinePlayModeParameters>();
-                o->DecryptionServices = std::make_shared<GameDecryptionServices>();
-                params = o;
-                break;
-            }
-            case engine::EPlayMode::HostPlayMode: {
-                auto h = std::make_shared<engine::HostPlayModeParameters>();
-                h->DecryptionServices = std::make_shared<GameDecryptionServices>();
-                h->BuildinQueryServices = std::make_shared<engine::AppPackageQueryServices>();
-                h->RemoteServices = std::make_shared<HostRemoteServices>(
-                    HostRemoteServices::HostFolder(services::Configs::cdnurl(), services::Configs::cdnVer),
-                    HostRemoteServices::HostFolder(services::Configs::cdnUrl2(), services::Configs::cdnVer));
-                params = h;
-                break;
-            }
-        }
+        // Both addresses keep the hall's one platform folder.
+        auto params = PackageParameters(PlayMode, host().simulateManifestPath, GameDecryptionServices::kHallReadBufferSize, [] {
+            return std::pair{HostRemoteServices::HostFolder(services::Configs::cdnurl(), services::Configs::cdnVer),
+                             HostRemoteServices::HostFolder(services::Configs::cdnUrl2(), services::Configs::cdnVer)};
+        });
         auto op = p->InitializeAsync(params);
         co_await *op;
         if (op->Status() != engine::EOperationStatus::Succeed) {

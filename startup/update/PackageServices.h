@@ -1,7 +1,11 @@
 #pragma once
 // What the hall packages give the package system in offline and host mode: where a file is
 // fetched from, and how a stored bundle file is opened (32 bytes precede every bundle).
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/packages/PackageServices.h"
 
@@ -36,7 +40,8 @@ class GameDecryptionServices : public engine::IDecryptionServices {
 public:
     static constexpr uint64_t kHeaderBytes = 32;
     // The hall reads 1024 bytes a step, the fishing side 2048.
-    explicit GameDecryptionServices(uint32_t readBufferSize = 1024) : readBufferSize_(readBufferSize) {}
+    static constexpr uint32_t kHallReadBufferSize = 1024;
+    explicit GameDecryptionServices(uint32_t readBufferSize = kHallReadBufferSize) : readBufferSize_(readBufferSize) {}
     uint64_t LoadFromFileOffset(const engine::DecryptFileInfo&) override { return kHeaderBytes; }
     // Not offered: the package system never loads from memory. Throws std::logic_error.
     std::vector<uint8_t> LoadFromMemory(const engine::DecryptFileInfo& fileInfo) override;
@@ -47,5 +52,13 @@ public:
 private:
     uint32_t readBufferSize_;
 };
+
+// The hall's and the fishing side's package initialisation in a play mode: the simulated
+// manifest; or stored bundles read through GameDecryptionServices (readBufferSize bytes a step)
+// with, in host mode, the app's own copies and the two content addresses, which addresses() gives
+// only then.
+std::shared_ptr<engine::InitializeParameters> PackageParameters(
+    engine::EPlayMode mode, const std::string& simulateManifestPath, uint32_t readBufferSize,
+    const std::function<std::pair<std::string, std::string>()>& addresses);
 
 }  // namespace startup
